@@ -1,0 +1,17 @@
+// The application icon: the letter KA in red on a transparent ground, as a
+// 32 x 32, 16-colour Windows icon file.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace art {
+
+inline constexpr int kIconSize = 32;
+using IconShape = std::array<std::array<bool, kIconSize>, kIconSize>;  // [row][column], top row first; true: opaque
+
+IconShape renderIconShape();
+std::vector<uint8_t> encodeIcon(const IconShape& shape);
+
+}  // namespace art

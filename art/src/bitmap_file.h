@@ -1,0 +1,19 @@
+// Windows bitmap files: BITMAPFILEHEADER, BITMAPINFOHEADER, uncompressed
+// pixels bottom row first, no colour table.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "image.h"
+
+namespace art {
+
+struct BitmapFormat {
+    int bitsPerPixel;   // 24, or 32 with the fourth byte 255
+    int pixelsPerMetre;
+};
+
+std::vector<uint8_t> encodeBitmap(const Image& image, BitmapFormat format);
+
+}  // namespace art

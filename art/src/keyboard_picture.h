@@ -1,0 +1,15 @@
+// The whole picture of one layout's keyboard.
+#pragma once
+
+#include "image.h"
+#include "layout_table.h"
+#include "text_painter.h"
+
+namespace art {
+
+Image renderKeyboardPicture(const LayoutTable& layout);
+
+// The layout's name, centred on the space bar.
+PlacedText placeSpaceBarName(TextPainter& text, const std::string& name);
+
+}  // namespace art

@@ -1,0 +1,14 @@
+// The keyboard's body: the dark case and the light grey caps, shaded so they
+// read as a photograph taken from above.
+#pragma once
+
+#include <cairo.h>
+
+#include "keyboard_geometry.h"
+
+namespace art {
+
+void paintCase(cairo_t* cr, const Rect& body, double lastRowBottom);
+void paintKeycap(cairo_t* cr, const Key& key);
+
+}  // namespace art

@@ -1,0 +1,13 @@
+// The English names and symbols on the keys that type no character.
+#pragma once
+
+#include <cairo.h>
+
+#include "keyboard_geometry.h"
+#include "text_painter.h"
+
+namespace art {
+
+void paintModifierLegend(cairo_t* cr, TextPainter& text, const Key& key);
+
+}  // namespace art

@@ -1,0 +1,13 @@
+// A faint fixed grain over the keyboard, as a photograph has: flat fills would
+// look drawn. It depends only on a pixel's place, so two pictures that differ
+// in one character still differ only there.
+#pragma once
+
+#include "image.h"
+#include "keyboard_geometry.h"
+
+namespace art {
+
+void addPhotoGrain(Image& image, const Rect& area);
+
+}  // namespace art

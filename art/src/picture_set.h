@@ -1,0 +1,24 @@
+// Every file the program needs: which layout each picture shows, and how it is stored.
+#pragma once
+
+#include <filesystem>
+#include <vector>
+
+namespace art {
+
+struct PictureFile {
+    const char* fileName;
+    const char* layout;           // table file stem in the layouts directory
+    int bitsPerPixel;
+    int pixelsPerMetre;
+    const char* qKeyPlainInstead;  // another lower character for the Q key, or nullptr
+};
+
+const std::vector<PictureFile>& pictureFiles();
+inline constexpr const char* kIconFileName = "app.ico";
+
+// Writes every picture and the icon. Throws std::runtime_error on any fault,
+// including a picture that differs from its base picture outside the Q key's square.
+void writeAllArt(const std::filesystem::path& layoutsDir, const std::filesystem::path& outputDir);
+
+}  // namespace art
