@@ -2,6 +2,7 @@
 
 #include <glib.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -39,9 +40,9 @@ std::string decodeCell(const std::string& cell) {
     std::string token;
     while (tokens >> token) {
         if (token.size() < 6 || token.rfind("U+", 0) != 0) throw std::invalid_argument("bad code point \"" + token + "\"");
-        std::size_t used = 0;
-        const unsigned long value = std::stoul(token.substr(2), &used, 16);
-        if (used != token.size() - 2 || !g_unichar_validate(static_cast<gunichar>(value)))
+        char* end = nullptr;
+        const unsigned long value = std::strtoul(token.c_str() + 2, &end, 16);
+        if (*end != '\0' || !g_unichar_validate(static_cast<gunichar>(value)))
             throw std::invalid_argument("bad code point \"" + token + "\"");
         char utf8[6];
         text.append(utf8, g_unichar_to_utf8(static_cast<gunichar>(value), utf8));

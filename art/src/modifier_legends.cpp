@@ -22,25 +22,26 @@ const NamedKey kNamedKeys[] = {
     {KeyRole::Alt, "", "Alt"},
 };
 
-// The four panes of the Windows logo, as a small waving flag.
+// The Windows logo: four panes, the right pair a little taller, as the flag
+// is seen turned slightly away.
 void paintWindowsLogo(cairo_t* cr, const Key& key) {
-    const double size = 13;
-    const double x = (key.face.left + key.face.right - size) / 2;
-    const double y = key.face.top + (key.face.height() - size) / 2;
-    const double pane = (size - 1.5) / 2;
+    const double pane = 5.5, gap = 1.5, size = 2 * pane + gap;
+    const double x = std::round((key.face.left + key.face.right - size) / 2);
+    const double y = std::round(key.face.top + (key.face.height() - size) / 2);
     cairo_save(cr);
     cairo_set_source_rgb(cr, 0, 0, 0);
-    for (int row = 0; row < 2; ++row)
-        for (int column = 0; column < 2; ++column) {
-            const double left = x + column * (pane + 1.5);
-            const double top = y + row * (pane + 1.5);
-            const double wave = 1.0;
-            cairo_move_to(cr, left, top + wave * (column == 0 ? 1 : 0));
-            cairo_curve_to(cr, left + pane / 3, top - wave, left + 2 * pane / 3, top + wave, left + pane, top + (column == 0 ? 0 : 1) * wave);
-            cairo_line_to(cr, left + pane, top + pane + (column == 0 ? 0 : 1) * wave);
-            cairo_curve_to(cr, left + 2 * pane / 3, top + pane + wave, left + pane / 3, top + pane - wave, left, top + pane + wave * (column == 0 ? 1 : 0));
+    for (int column = 0; column < 2; ++column) {
+        const double left = x + column * (pane + gap), right = left + pane;
+        const double leftLift = column == 0 ? 0.5 : 0, rightLift = column == 0 ? 0 : 0.6;
+        for (int row = 0; row < 2; ++row) {
+            const double top = y + row * (pane + gap), bottom = top + pane;
+            cairo_move_to(cr, left, top + leftLift - (column == 1 ? 0.3 : 0));
+            cairo_line_to(cr, right, top - rightLift);
+            cairo_line_to(cr, right, bottom + rightLift);
+            cairo_line_to(cr, left, bottom - leftLift + (column == 1 ? 0.3 : 0));
             cairo_close_path(cr);
         }
+    }
     cairo_fill(cr);
     cairo_restore(cr);
 }

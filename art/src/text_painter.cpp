@@ -28,6 +28,7 @@ PangoLayoutLine* TextPainter::prepare(const Font& font, const std::string& text)
     PangoFontDescription* description = pango_font_description_new();
     pango_font_description_set_family(description, font.families);
     pango_font_description_set_weight(description, font.weight);
+    pango_font_description_set_stretch(description, font.stretch);
     pango_font_description_set_absolute_size(description, font.pixelSize * PANGO_SCALE);
     pango_layout_set_font_description(layout_, description);
     pango_font_description_free(description);

@@ -20,11 +20,13 @@ struct Font {
     const char* families;  // pinned by name; the list order decides fallback
     double pixelSize;
     PangoWeight weight;
+    PangoStretch stretch = PANGO_STRETCH_NORMAL;
 };
 
 // Bengali text, with DejaVu Sans for the few Latin marks a layout may type.
 inline constexpr Font kKeyCharacterFont{"Noto Sans Bengali, DejaVu Sans", 12.5, PANGO_WEIGHT_BOLD};
-inline constexpr Font kJoinerNameFont{"DejaVu Sans", 8, PANGO_WEIGHT_BOLD};
+// Condensed, so "ZWNJ" fits beside the key's own legend.
+inline constexpr Font kJoinerNameFont{"DejaVu Sans", 8, PANGO_WEIGHT_BOLD, PANGO_STRETCH_CONDENSED};
 inline constexpr Font kSpaceBarNameFont{"Noto Sans Bengali", 24, PANGO_WEIGHT_BOLD};
 inline constexpr Font kLegendFont{"DejaVu Sans", 10, PANGO_WEIGHT_NORMAL};
 inline constexpr Font kSymbolFont{"DejaVu Sans", 15, PANGO_WEIGHT_NORMAL};

@@ -38,11 +38,15 @@ bool insideFace(const PlacedText& t, const Rect& face) {
     return t.inkLeft >= face.left && t.inkRight <= face.right && t.inkTop >= face.top && t.inkBottom <= face.bottom;
 }
 
-bool overlap(const PlacedText& a, const PlacedText& b) {
-    return a.inkLeft < b.inkRight && b.inkLeft < a.inkRight && a.inkTop < b.inkBottom && b.inkTop < a.inkBottom;
+// Glyphs closer than this run together at 1:1.
+constexpr double kClearance = 1.5;
+
+bool tooClose(const PlacedText& a, const PlacedText& b) {
+    return a.inkLeft < b.inkRight + kClearance && b.inkLeft < a.inkRight + kClearance &&
+           a.inkTop < b.inkBottom + kClearance && b.inkTop < a.inkBottom + kClearance;
 }
 
-TEST_F(LegendPlacement, GlyphsStayOnTheFaceAndApart) {
+TEST_F(LegendPlacement, GlyphsStayOnTheFaceAndClearOfEachOther) {
     for (const char* name : kLayouts) {
         const LayoutTable layout = load(name);
         for (const std::string& id : characterKeyIds()) {
@@ -53,8 +57,8 @@ TEST_F(LegendPlacement, GlyphsStayOnTheFaceAndApart) {
             for (size_t i = 0; i < placed.size(); ++i) {
                 EXPECT_TRUE(insideFace(placed[i], key.face)) << "\"" << placed[i].text << "\" leaves the face";
                 for (size_t j = i + 1; j < placed.size(); ++j)
-                    EXPECT_FALSE(overlap(placed[i], placed[j]))
-                        << "\"" << placed[i].text << "\" overlaps \"" << placed[j].text << "\"";
+                    EXPECT_FALSE(tooClose(placed[i], placed[j]))
+                        << "\"" << placed[i].text << "\" runs into \"" << placed[j].text << "\"";
             }
         }
     }
