@@ -28,9 +28,9 @@ const std::vector<std::vector<KeySlot>> kRows = {
      {R::Character, "f", 1}, {R::Character, "g", 1}, {R::Character, "h", 1}, {R::Character, "j", 1},
      {R::Character, "k", 1}, {R::Character, "l", 1}, {R::Character, ";", 1}, {R::Character, "'", 1},
      {R::Enter, "", 2.25}},
-    {{R::LeftShift, "", 2.25}, {R::Character, "z", 1}, {R::Character, "x", 1}, {R::Character, "c", 1},
+    {{R::Shift, "", 2.25}, {R::Character, "z", 1}, {R::Character, "x", 1}, {R::Character, "c", 1},
      {R::Character, "v", 1}, {R::Character, "b", 1}, {R::Character, "n", 1}, {R::Character, "m", 1},
-     {R::Character, ",", 1}, {R::Character, ".", 1}, {R::Character, "/", 1}, {R::RightShift, "", 2.75}},
+     {R::Character, ",", 1}, {R::Character, ".", 1}, {R::Character, "/", 1}, {R::Shift, "", 2.75}},
     {{R::Ctrl, "", 1.5}, {R::Windows, "", 1.25}, {R::Alt, "", 1.25}, {R::Space, "", 7},
      {R::Alt, "", 1.25}, {R::Menu, "", 1.25}, {R::Ctrl, "", 1.5}},
 };

@@ -16,7 +16,7 @@ struct Rect {
 };
 
 enum class KeyRole {
-    Character, Backspace, Tab, CapsLock, Enter, LeftShift, RightShift,
+    Character, Backspace, Tab, CapsLock, Enter, Shift,
     Ctrl, Windows, Alt, Space, Menu,
 };
 

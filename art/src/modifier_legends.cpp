@@ -16,8 +16,7 @@ const NamedKey kNamedKeys[] = {
     {KeyRole::Tab, "\u21E5", "Tab"},
     {KeyRole::CapsLock, "", "Caps Lock"},
     {KeyRole::Enter, "\u21B5", "Enter"},
-    {KeyRole::LeftShift, "\u21E7", "Shift"},
-    {KeyRole::RightShift, "\u21E7", "Shift"},
+    {KeyRole::Shift, "\u21E7", "Shift"},
     {KeyRole::Ctrl, "", "Ctrl"},
     {KeyRole::Alt, "", "Alt"},
 };

@@ -32,24 +32,23 @@ void writeFile(const std::filesystem::path& path, const std::vector<uint8_t>& by
     if (!out) throw std::runtime_error("cannot write " + path.string());
 }
 
-// A variant may change the Q key's lower character and nothing else.
-void checkOnlyQKeyDiffers(const Image& base, const Image& variant, const char* fileName) {
+}  // namespace
+
+const std::vector<PictureFile>& pictureFiles() { return kPictureFiles; }
+
+void checkOnlyQKeyDiffers(const Image& base, const Image& variant, const std::string& fileName) {
     const Rect& square = kQKeyLowerCharacterSquare;
     bool differs = false;
     for (int y = 0; y < base.height; ++y)
         for (int x = 0; x < base.width; ++x) {
             if (base.at(x, y) == variant.at(x, y)) continue;
             if (!square.contains(x, y))
-                throw std::runtime_error(std::string(fileName) + ": pixel (" + std::to_string(x) + ", " +
+                throw std::runtime_error(fileName + ": pixel (" + std::to_string(x) + ", " +
                                          std::to_string(y) + ") outside the Q key's square changed");
             differs = true;
         }
-    if (!differs) throw std::runtime_error(std::string(fileName) + ": the Q key's character did not change");
+    if (!differs) throw std::runtime_error(fileName + ": the Q key's character did not change");
 }
-
-}  // namespace
-
-const std::vector<PictureFile>& pictureFiles() { return kPictureFiles; }
 
 void writeAllArt(const std::filesystem::path& layoutsDir, const std::filesystem::path& outputDir) {
     std::map<std::string, LayoutTable> layouts;

@@ -2,7 +2,10 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <vector>
+
+#include "image.h"
 
 namespace art {
 
@@ -16,6 +19,10 @@ struct PictureFile {
 
 const std::vector<PictureFile>& pictureFiles();
 inline constexpr const char* kIconFileName = "app.ico";
+
+// A variant picture may change the Q key's lower character and nothing else;
+// throws std::runtime_error naming `fileName` if it changes more, or nothing.
+void checkOnlyQKeyDiffers(const Image& base, const Image& variant, const std::string& fileName);
 
 // Writes every picture and the icon. Throws std::runtime_error on any fault,
 // including a picture that differs from its base picture outside the Q key's square.
