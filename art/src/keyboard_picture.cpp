@@ -13,9 +13,6 @@
 #include "text_painter.h"
 
 namespace art {
-namespace {
-
-}  // namespace
 
 PlacedText placeSpaceBarName(TextPainter& text, const std::string& name) {
     const TextBox box = text.measure(kSpaceBarNameFont, name);

@@ -21,26 +21,16 @@ const NamedKey kNamedKeys[] = {
     {KeyRole::Alt, "", "Alt"},
 };
 
-// The Windows logo: four panes, the right pair a little taller, as the flag
-// is seen turned slightly away.
+// The Windows logo: four square panes.
 void paintWindowsLogo(cairo_t* cr, const Key& key) {
-    const double pane = 5.5, gap = 1.5, size = 2 * pane + gap;
+    const double pane = 5, gap = 2, size = 2 * pane + gap;  // whole pixels stay crisp
     const double x = std::round((key.face.left + key.face.right - size) / 2);
     const double y = std::round(key.face.top + (key.face.height() - size) / 2);
     cairo_save(cr);
     cairo_set_source_rgb(cr, 0, 0, 0);
-    for (int column = 0; column < 2; ++column) {
-        const double left = x + column * (pane + gap), right = left + pane;
-        const double leftLift = column == 0 ? 0.5 : 0, rightLift = column == 0 ? 0 : 0.6;
-        for (int row = 0; row < 2; ++row) {
-            const double top = y + row * (pane + gap), bottom = top + pane;
-            cairo_move_to(cr, left, top + leftLift - (column == 1 ? 0.3 : 0));
-            cairo_line_to(cr, right, top - rightLift);
-            cairo_line_to(cr, right, bottom + rightLift);
-            cairo_line_to(cr, left, bottom - leftLift + (column == 1 ? 0.3 : 0));
-            cairo_close_path(cr);
-        }
-    }
+    for (int row = 0; row < 2; ++row)
+        for (int column = 0; column < 2; ++column)
+            cairo_rectangle(cr, x + column * (pane + gap), y + row * (pane + gap), pane, pane);
     cairo_fill(cr);
     cairo_restore(cr);
 }
