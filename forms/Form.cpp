@@ -1,0 +1,287 @@
+#include "Form.h"
+
+#include "Runtime.h"
+#include "RuntimeError.h"
+
+namespace {
+
+// Menu controls are numbered from 1 in WM_COMMAND: 0 would mean "no item".
+constexpr int kFirstMenuCommand = 1;
+
+DWORD StyleFor(const FormProperties& p) {
+  DWORD style = WS_CLIPCHILDREN;
+  switch (p.borderStyle) {
+    case BorderStyle::None:
+      return style | WS_POPUP;
+    case BorderStyle::FixedSingle:
+      style |= WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
+      break;
+    case BorderStyle::Sizable:
+      style |= WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
+      break;
+  }
+  if (p.minButton) style |= WS_MINIMIZEBOX;
+  if (p.maxButton) style |= WS_MAXIMIZEBOX;
+  return style;
+}
+
+int MouseButtons(WPARAM keys) {
+  return ((keys & MK_LBUTTON) ? 1 : 0) | ((keys & MK_RBUTTON) ? 2 : 0) |
+         ((keys & MK_MBUTTON) ? 4 : 0);
+}
+
+int ModifierKeys(WPARAM keys) {
+  return ((keys & MK_SHIFT) ? 1 : 0) | ((keys & MK_CONTROL) ? 2 : 0) |
+         ((GetKeyState(VK_MENU) < 0) ? 4 : 0);
+}
+
+}  // namespace
+
+ATOM Form::RegisterClass(HINSTANCE instance) {
+  WNDCLASSEXW windowClass{};
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.lpfnWndProc = WindowProc;
+  windowClass.hInstance = instance;
+  windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  windowClass.lpszClassName = kClassName;
+  return RegisterClassExW(&windowClass);
+}
+
+Form::Form(Runtime& runtime, const FormProperties& properties)
+    : runtime_(runtime), properties_(properties) {}
+
+Form::~Form() {
+  if (window_) DestroyWindow(window_);
+}
+
+void Form::Show() {
+  if (!IsLoaded()) Load();
+  SetVisible(true);
+}
+
+void Form::StartUp() {
+  Load();
+  if (!hiddenByLoad_) SetVisible(true);
+}
+
+void Form::Load() {
+  hiddenByLoad_ = false;
+  window_ = CreateFormWindow();
+  OnLoad();
+}
+
+void Form::Unload() {
+  if (!window_) return;
+  if (!DestroyWindow(window_)) RaiseLastError("unload a form");
+}
+
+void Form::Terminate() { OnTerminate(); }
+
+bool Form::Visible() const { return window_ && IsWindowVisible(window_); }
+
+void Form::SetVisible(bool visible) {
+  if (!window_) Load();  // as with any property, touching it loads the form
+  if (!visible) hiddenByLoad_ = true;
+  ShowWindow(window_, visible ? SW_SHOW : SW_HIDE);
+}
+
+HWND Form::hWnd() const {
+  if (!window_) throw RuntimeError("read hWnd of a form that is not loaded");
+  return window_;
+}
+
+HICON Form::Icon() {
+  if (!icon_ && properties_.iconResource) {
+    icon_.Reset(static_cast<HICON>(LoadImageW(runtime_.Instance(),
+                                              MAKEINTRESOURCEW(properties_.iconResource),
+                                              IMAGE_ICON, 32, 32, LR_DEFAULTCOLOR)));
+    if (!icon_) RaiseLastError("load the form's icon");
+  }
+  return icon_.Get();
+}
+
+UniqueMenu Form::CreateMenuBar() const {
+  if (properties_.menus.empty()) return {};
+  UniqueMenu bar(CreateMenu());
+  if (!bar) RaiseLastError("create the menus");
+  HMENU open = nullptr;
+  for (std::size_t i = 0; i < properties_.menus.size(); ++i) {
+    const MenuControlProperties& control = properties_.menus[i];
+    const UINT_PTR command = kFirstMenuCommand + i;
+    if (control.submenu) {
+      // The bar owns the submenu once appended; until then nothing would free it.
+      open = CreatePopupMenu();
+      if (!open || !AppendMenuW(bar.Get(), MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(open),
+                                control.caption)) {
+        if (open) DestroyMenu(open);
+        RaiseLastError("create the menus");
+      }
+    } else if (!AppendMenuW(open ? open : bar.Get(), MF_STRING, command, control.caption)) {
+      RaiseLastError("create the menus");
+    }
+  }
+  return bar;
+}
+
+HWND Form::CreateFormWindow() {
+  const Screen& screen = runtime_.Screen();
+  const float twipsX = screen.TwipsPerPixelX();
+  const float twipsY = screen.TwipsPerPixelY();
+  UniqueMenu menuBar = CreateMenuBar();
+
+  const DWORD style = StyleFor(properties_);
+  const DWORD exStyle = 0;
+  RECT outer{0, 0, TwipsToPixels(properties_.client.width, twipsX),
+             TwipsToPixels(properties_.client.height, twipsY)};
+  if (!AdjustWindowRectEx(&outer, style, menuBar ? TRUE : FALSE, exStyle))
+    RaiseLastError("size a form");
+  const int width = outer.right - outer.left;
+  const int height = outer.bottom - outer.top;
+
+  int x = CW_USEDEFAULT;
+  int y = CW_USEDEFAULT;
+  switch (properties_.startUpPosition) {
+    case StartUpPosition::Manual:
+      x = TwipsToPixels(properties_.client.left, twipsX);
+      y = TwipsToPixels(properties_.client.top, twipsY);
+      break;
+    case StartUpPosition::CenterOwner:  // no form has an owner
+    case StartUpPosition::CenterScreen:
+      x = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
+      y = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
+      break;
+    case StartUpPosition::WindowsDefault:
+      break;
+  }
+
+  if (properties_.pictureResource)
+    background_ = ResourcePicture::Find(runtime_.Instance(), properties_.pictureResource);
+
+  HWND window = CreateWindowExW(exStyle, kClassName, properties_.caption, style, x, y, width, height,
+                                nullptr, menuBar.Get(), runtime_.Instance(), this);
+  if (!window) RaiseLastError("load a form");
+  menuBar.Release();  // destroyed with the window from now on
+
+  if (HICON icon = Icon()) {
+    SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+    SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+  }
+  if (properties_.picture1) {
+    try {
+      picture1_.emplace(window, runtime_.Instance(), *properties_.picture1, screen);
+    } catch (...) {
+      DestroyWindow(window);
+      throw;
+    }
+  }
+  return window;
+}
+
+void Form::PopupMenu(int menu, int defaultItem) {
+  HWND owner = hWnd();
+  if (const auto& replacement = runtime_.PopupMenuReplacement()) {
+    const int chosen = replacement(*this, menu, defaultItem);
+    // The same road as a real menu's choice: a WM_COMMAND to the owner.
+    if (chosen >= 0) PostMessageW(owner, WM_COMMAND, kFirstMenuCommand + chosen, 0);
+    return;
+  }
+  // The stored tree lists each top-level menu before its items, so its place
+  // among the top-level menus is the count of submenus before it.
+  int position = 0;
+  for (int i = 0; i < menu; ++i) position += properties_.menus[i].submenu ? 1 : 0;
+  HMENU items = GetSubMenu(GetMenu(owner), position);
+  if (!items) RaiseLastError("find the pop-up menu");
+  SetMenuDefaultItem(items, kFirstMenuCommand + defaultItem, FALSE);
+
+  POINT pointer{};
+  GetCursorPos(&pointer);
+  // The owner must be the foreground window, or the menu stays on screen
+  // after a click elsewhere or Esc.
+  SetForegroundWindow(owner);
+  SetLastError(ERROR_SUCCESS);
+  const BOOL shown = TrackPopupMenuEx(items, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON,
+                                      pointer.x, pointer.y, owner, nullptr);
+  const DWORD error = GetLastError();
+  // Makes the task switch that lets the next click elsewhere close a menu.
+  PostMessageW(owner, WM_NULL, 0, 0);
+  // A press on the icon while a menu is open asks again; keeping the open
+  // menu is the answer, not an error.
+  if (!shown && error != ERROR_SUCCESS && error != ERROR_POPUP_ALREADY_ACTIVE)
+    throw RuntimeError("pop up a menu", error);
+}
+
+LRESULT CALLBACK Form::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
+    auto* self = static_cast<Form*>(create->lpCreateParams);
+    self->window_ = window;  // messages arrive before CreateWindowExW returns
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+  }
+  auto* self = reinterpret_cast<Form*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (!self) return DefWindowProcW(window, message, wParam, lParam);
+
+  if (message == WM_NCDESTROY) {
+    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+    self->window_ = nullptr;
+    self->picture1_.reset();
+    self->background_.reset();
+    return DefWindowProcW(window, message, wParam, lParam);
+  }
+
+  LRESULT result = 0;
+  bool handled = false;
+  self->runtime_.Guard([&] {
+    if (self->runtime_.Failed()) return;
+    result = self->HandleMessage(message, wParam, lParam);
+    handled = true;
+  });
+  return handled ? result : DefWindowProcW(window, message, wParam, lParam);
+}
+
+LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  HWND window = window_;
+  switch (message) {
+    case WM_MOUSEMOVE:
+      RaiseMouseMove(wParam, lParam);
+      return 0;
+    case WM_COMMAND:
+      if (HIWORD(wParam) == 0 && lParam == 0) {
+        RaiseClick(wParam);
+        return 0;
+      }
+      break;
+    case WM_PAINT:
+      if (background_) {
+        OnPaint();
+        return 0;
+      }
+      break;
+    default:
+      if (OnOtherMessage(message, wParam, lParam)) return 0;
+      break;
+  }
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+void Form::RaiseMouseMove(WPARAM wParam, LPARAM lParam) {
+  const Screen& screen = runtime_.Screen();
+  // X and Y in twips: the pixel position times the screen's twips per pixel.
+  const float x = static_cast<float>(LOWORD(lParam)) * screen.TwipsPerPixelX();
+  const float y = static_cast<float>(HIWORD(lParam)) * screen.TwipsPerPixelY();
+  OnMouseMove(MouseButtons(wParam), ModifierKeys(wParam), x, y);
+}
+
+void Form::RaiseClick(WPARAM wParam) {
+  const int control = static_cast<int>(LOWORD(wParam)) - kFirstMenuCommand;
+  if (control < 0 || control >= static_cast<int>(properties_.menus.size())) return;
+  if (properties_.menus[control].submenu) return;
+  OnClick(control);
+}
+
+void Form::OnPaint() {
+  PaintScope paint(window_);
+  RECT client;
+  GetClientRect(window_, &client);
+  PaintPictureOn(paint.Get(), client, *background_, GetSysColorBrush(COLOR_BTNFACE));
+}

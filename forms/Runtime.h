@@ -1,0 +1,98 @@
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "Form.h"
+#include "FormProperties.h"
+#include "RuntimeError.h"
+#include "Screen.h"
+#include "Win32Routines.h"
+
+// The forms run time: default form instances, the message loop, the end of
+// the program, and what happens to a run-time error.
+class Runtime {
+ public:
+  explicit Runtime(HINSTANCE instance);
+  // Ends every form object that still lives, raising its Terminate.
+  ~Runtime();
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  HINSTANCE Instance() const { return instance_; }
+  class Screen& Screen() { return screen_; }
+  Win32Routines& Routines() { return routines_; }
+
+  // The one object of the form that these stored properties describe, made on
+  // the first reference, without a window and without Load.
+  template <class F>
+  F& DefaultInstance(const FormProperties& properties) {
+    if (Form* existing = Find(properties)) return static_cast<F&>(*existing);
+    forms_.push_back(std::make_unique<F>(*this, properties));
+    return static_cast<F&>(*forms_.back());
+  }
+
+  // Loads the start-up form and runs the message loop until no form is
+  // loaded; then ends every object. Returns the process exit code.
+  template <class F>
+  int Run(const FormProperties& startUp) {
+    StartUp<F>(startUp);
+    return Loop();
+  }
+
+  // Loads the start-up form as Run does, without running the loop.
+  template <class F>
+  F& StartUp(const FormProperties& startUp) {
+    F& form = DefaultInstance<F>(startUp);
+    if (!error_) Guard([&] { form.StartUp(); });
+    return form;
+  }
+
+  // Runs code of the program; a run-time error it raises ends the program in
+  // order instead of escaping.
+  template <class Code>
+  void Guard(Code&& code) noexcept {
+    try {
+      code();
+    } catch (const RuntimeError& error) {
+      Fail(error);
+    } catch (const std::exception& error) {
+      Fail(RuntimeError(error.what()));
+    } catch (...) {
+      Fail(RuntimeError("unknown operation"));
+    }
+  }
+
+  bool AnyFormLoaded() const;
+  // After a run-time error no further event is raised.
+  bool Failed() const { return error_.has_value(); }
+
+  using ErrorReporter = std::function<void(const RuntimeError&)>;
+  // Replaces the message box that reports a run-time error.
+  void SetErrorReporter(ErrorReporter reporter) { reportError_ = std::move(reporter); }
+
+  // Stands in for the user at a pop-up: told which menu a form asks for, it
+  // answers with the chosen item, or -1 for none (tests).
+  using PopupMenuHandler = std::function<int(Form& form, int menu, int defaultItem)>;
+  void SetPopupMenuHandler(PopupMenuHandler handler) { popupMenu_ = std::move(handler); }
+  const PopupMenuHandler& PopupMenuReplacement() const { return popupMenu_; }
+
+ private:
+  Form* Find(const FormProperties& properties) const;
+  void Fail(const RuntimeError& error);
+  int Loop();
+  void EndObjects();
+  void ReportWithMessageBox(const RuntimeError& error) const;
+
+  HINSTANCE instance_;
+  class Screen screen_;
+  Win32Routines routines_;
+  std::vector<std::unique_ptr<Form>> forms_;
+  std::optional<RuntimeError> error_;
+  ErrorReporter reportError_;
+  PopupMenuHandler popupMenu_;
+};

@@ -1,0 +1,48 @@
+# Shared by run.sh and test.sh: install, build, and a Wine that can show the
+# program (a display, a tray host, a prefix that draws its own frames).
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+BUILD="$ROOT/build"
+
+korvasi_install() {
+  bash "$ROOT/scripts/setup-deps.sh"
+}
+
+korvasi_build_art() {
+  cmake -S "$ROOT/art" -B "$BUILD/art" -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build "$BUILD/art" -j8
+}
+
+korvasi_build() {
+  cmake --preset win32 -S "$ROOT" >/dev/null
+  cmake --build --preset win32
+}
+
+# One prefix for the build tree, made once; later runs reuse it.
+korvasi_wine_prefix() {
+  export WINEPREFIX="${WINEPREFIX:-$BUILD/wineprefix}"
+  export WINEDEBUG="${WINEDEBUG:--all}"
+  if [ ! -f "$WINEPREFIX/.korvasi-ready" ]; then
+    mkdir -p "$WINEPREFIX"
+    DISPLAY= wineboot -i >/dev/null 2>&1 || true
+    # Wine draws title bars and frames itself, as Windows would, since a
+    # bare X display has no window manager to do it.
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+    # A crashed test prints its backtrace and ends instead of waiting on a dialog.
+    wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
+    wineserver -w
+    touch "$WINEPREFIX/.korvasi-ready"
+  fi
+}
+
+# Starts Xvfb with a tray host on a free display; sets DISPLAY and KORVASI_X_PIDS.
+korvasi_virtual_display() {
+  local n=90
+  while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
+  Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+  KORVASI_X_PIDS="$!"
+  export DISPLAY=":$n"
+  for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+  trayer --edge bottom --align right --widthtype request --height 32 --SetDockType true \
+    --transparent false --tint 0x808080 >/dev/null 2>&1 &
+  KORVASI_X_PIDS="$KORVASI_X_PIDS $!"
+}

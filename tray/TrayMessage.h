@@ -1,0 +1,12 @@
+#pragma once
+
+#include <cstdint>
+
+// The tray icon reports mouse activity as WM_MOUSEMOVE with the mouse message
+// in the low half of lParam; the run time hands that on as an X in twips.
+// Undoes that: X / TwipsPerPixelX, rounded to the nearest whole number, ties
+// to even. A division fault or a quotient outside 32 bits is a run-time error.
+std::int32_t DecodeTrayMessage(float x, float twipsPerPixelX);
+
+inline constexpr std::int32_t kLeftButtonDown = 0x201;   // WM_LBUTTONDOWN
+inline constexpr std::int32_t kRightButtonDown = 0x204;  // WM_RBUTTONDOWN
