@@ -2,7 +2,25 @@
 
 #include <cstring>
 
+#include "tray/Form1.h"
+#include "viewers/ViewerForm.h"
+
 namespace {
+
+// The program's forms by name: Form1 and Form2 share a title.
+std::string FormName(const Form* form, HWND window) {
+  if (!form) return WindowTitle(window);
+  if (&form->Properties() == &kForm1Properties) return "Form1";
+  for (Viewer viewer : kViewers) {
+    if (&form->Properties() == &ViewerFormProperties(viewer))
+      return "Form" + std::to_string(static_cast<int>(viewer) + 2);
+  }
+  return Narrow(form->Properties().caption);
+}
+
+std::string FormOf(HWND window) {
+  return FormName(reinterpret_cast<const Form*>(GetWindowLongPtrW(window, GWLP_USERDATA)), window);
+}
 
 BOOL WINAPI RecordShellNotifyIconA(DWORD message, void* data) {
   ShellCall call{message, {}};
@@ -17,7 +35,8 @@ BOOL WINAPI RecordShellNotifyIconA(DWORD message, void* data) {
 BOOL WINAPI RecordSetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy,
                                UINT flags) {
   Record().events.push_back(
-      "SetWindowPos " + WindowTitle(window) + (insertAfter == HWND_TOPMOST ? " topmost" : " ?") +
+      "SetWindowPos " + FormOf(window) +
+      (insertAfter == HWND_TOPMOST ? " topmost" : " ?") +
       " " + std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(cx) + "," +
       std::to_string(cy) + " flags " + std::to_string(flags));
   if (auto hook = Record().onSetWindowPos) hook(window);
@@ -42,9 +61,13 @@ LRESULT CALLBACK LogWindows(int code, WPARAM wParam, LPARAM lParam) {
     auto* create = reinterpret_cast<CBT_CREATEWNDW*>(lParam)->lpcs;
     if (!(create->style & WS_CHILD) && create->lpszClass != nullptr &&
         !IS_INTRESOURCE(create->lpszClass) && std::wcscmp(create->lpszClass, Form::kClassName) == 0)
-      Record().events.push_back("create " + Narrow(create->lpszName ? create->lpszName : L""));
+      Record().events.push_back(
+          "create " + (create->lpCreateParams
+                           ? FormName(static_cast<const Form*>(create->lpCreateParams), nullptr)
+                           : Narrow(create->lpszName ? create->lpszName : L"")));
   } else if (code == HCBT_DESTROYWND && IsFormWindow(window)) {
-    Record().events.push_back("destroy " + WindowTitle(window));
+    Record().events.push_back(
+        "destroy " + FormOf(window));
   }
   return CallNextHookEx(nullptr, code, wParam, lParam);
 }
