@@ -1,5 +1,7 @@
 #include "Form.h"
 
+#include "WindowClass.h"
+
 #include "Runtime.h"
 #include "RuntimeError.h"
 
@@ -38,14 +40,7 @@ int ModifierKeys(WPARAM keys) {
 }  // namespace
 
 ATOM Form::RegisterClass(HINSTANCE instance) {
-  WNDCLASSEXW windowClass{};
-  windowClass.cbSize = sizeof windowClass;
-  windowClass.lpfnWndProc = WindowProc;
-  windowClass.hInstance = instance;
-  windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  windowClass.lpszClassName = kClassName;
-  return RegisterClassExW(&windowClass);
+  return RegisterWindowClass(instance, kClassName, WindowProc);
 }
 
 Form::Form(Runtime& runtime, const FormProperties& properties)

@@ -1,18 +1,12 @@
 #include "PictureBox.h"
 
 #include "Handles.h"
+#include "WindowClass.h"
 #include "RuntimeError.h"
 #include "Screen.h"
 
 ATOM PictureBox::RegisterClass(HINSTANCE instance) {
-  WNDCLASSEXW windowClass{};
-  windowClass.cbSize = sizeof windowClass;
-  windowClass.lpfnWndProc = WindowProc;
-  windowClass.hInstance = instance;
-  windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  windowClass.lpszClassName = kClassName;
-  return RegisterClassExW(&windowClass);
+  return RegisterWindowClass(instance, kClassName, WindowProc);
 }
 
 PictureBox::PictureBox(HWND parent, HINSTANCE instance, const PictureBoxProperties& properties,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <iterator>
+
 #include "forms/Form.h"
 #include "tray/TrayIconData.h"
 

@@ -6,7 +6,7 @@
 #include <cwchar>
 
 void StoreTip(TrayIconData& data, const wchar_t* text) {
-  constexpr std::size_t kTipLength = std::size(TrayIconData{}.szTip);
+  constexpr std::size_t kTipLength = sizeof(TrayIconData::szTip) / sizeof(wchar_t);
   const std::size_t length = std::min(std::wcslen(text), kTipLength);
   std::fill(std::begin(data.szTip), std::end(data.szTip), L' ');
   std::copy_n(text, length, data.szTip);
