@@ -32,6 +32,13 @@ korvasi_wine_prefix() {
     wineserver -w
     touch "$WINEPREFIX/.korvasi-ready"
   fi
+  # Wine draws the caption buttons with Marlett; a new prefix lacks it and
+  # shows letters where the close box's cross should be.
+  local fonts="$WINEPREFIX/drive_c/windows/Fonts"
+  if [ -f /usr/share/wine/fonts/marlett.ttf ] && [ ! -f "$fonts/marlett.ttf" ]; then
+    mkdir -p "$fonts"
+    cp /usr/share/wine/fonts/marlett.ttf "$fonts/"
+  fi
 }
 
 # Starts Xvfb with a tray host on a free display; sets DISPLAY and KORVASI_X_PIDS.
