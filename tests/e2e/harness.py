@@ -199,6 +199,9 @@ class Desktop:
         self.children = []
         self.programs = []
         self.tmp = tempfile.mkdtemp(prefix="korvasi-e2e-")
+        # Shots of an earlier run would pass for this one's.
+        shutil.rmtree(args.shots, ignore_errors=True)
+        os.makedirs(args.shots)
         self.env = dict(os.environ)
         self.probe_process = None
         self.watchdog = None
@@ -384,6 +387,10 @@ class Desktop:
     def move(self, x, y):
         self.x(["xdotool", "mousemove", str(x), str(y)])
 
+    def park(self):
+        """Moves the pointer where it touches nothing."""
+        self.move(640, 60)
+
     def key(self, name):
         self.x(["xdotool", "key", name])
 
@@ -529,7 +536,7 @@ def check_menu_items(desktop, menu, captions):
     check(max(heights) <= 16, "a menu line is %d px high" % max(heights))
     for index, caption in enumerate(captions):
         for bold in (0, 1):
-            mask = desktop.probe("textmask %d %s" % (bold, caption))
+            mask = desktop.probe("textmask menu %d %s" % (bold, caption))
             diff, ink = mask_mismatch(menu.image, mask, menu.rect, menu.bands[index])
             shown = diff <= max(2, ink // 50)
             wanted = bold == (index == 0)

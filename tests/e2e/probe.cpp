@@ -13,7 +13,9 @@
 //   colors             the system colours the viewer paints with
 //   screen             the screen size Windows sees
 //   titlebar HWND      what each column of the title bar's middle row is for
-//   textmask BOLD TEXT TEXT as the menu font draws it, as rows of '#' and '.'
+//   textmask FONT BOLD TEXT
+//                      TEXT as the menu or status (tooltip) font draws it,
+//                      as rows of '#' and '.'
 #include <windows.h>
 #include <tlhelp32.h>
 
@@ -249,12 +251,12 @@ std::string TitleBar(HWND window) {
 
 // Draws black on white into a bitmap of its own, with the font menus use,
 // so the tests can look for the same ink in a screenshot of a menu.
-std::string TextMask(bool bold, const std::wstring& text) {
+std::string TextMask(const std::string& kind, bool bold, const std::wstring& text) {
   NONCLIENTMETRICSW metrics{};
   metrics.cbSize = sizeof metrics;
   if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0))
     return "{\"error\":\"metrics\"}";
-  LOGFONTW font = metrics.lfMenuFont;
+  LOGFONTW font = kind == "status" ? metrics.lfStatusFont : metrics.lfMenuFont;
   if (bold) font.lfWeight = FW_BOLD;
   HFONT handle = CreateFontIndirectW(&font);
   HDC dc = CreateCompatibleDC(nullptr);
@@ -322,11 +324,12 @@ std::string Run(const std::string& line) {
     return TitleBar(reinterpret_cast<HWND>(static_cast<std::uintptr_t>(handle)));
   }
   if (command == "textmask") {
+    std::string kind;
     int bold = 0;
-    in >> bold;
+    in >> kind >> bold;
     std::string text;
     std::getline(in >> std::ws, text);
-    return TextMask(bold != 0, Wide(text));
+    return TextMask(kind, bold != 0, Wide(text));
   }
   return "{\"error\":" + Quote("unknown command: " + command) + "}";
 }
