@@ -475,7 +475,10 @@ def visible_menu(desktop):
 def open_menu(desktop, icon, button):
     """Presses a button on the icon and waits until its menu is drawn."""
     check(visible_menu(desktop) is None, "a menu is open already")
-    x, y = centre(icon[1:])
+    # Icons move in the panel as others come and go: find this one afresh.
+    now = [i for i in desktop.tray_icons() if i[0] == icon[0]]
+    check(now, "the icon %s is no longer in the tray" % icon[0])
+    x, y = centre(now[0][1:])
     desktop.click(x, y, button)
     return wait_for_menu(desktop)
 
