@@ -615,6 +615,47 @@ def picture_differences(image, viewer, picture, btnface):
     return count, wrong
 
 
+def sunken_edge_problems(image, viewer, btnface):
+    """The picture box's border should look sunken: each of its lines one
+    colour, the top and left ones darker than the button face, the bottom and
+    right ones (as far as the client area shows them) lighter than those."""
+    left, top, right, bottom = viewer["client"]
+    width, height = right - left, bottom - top
+
+    def line(points):
+        colours = {image.pixel(left + x, top + y) for x, y in points}
+        return colours.pop() if len(colours) == 1 else None
+
+    across = range(2, 677)
+    down = range(2, 245)
+    lines = {
+        "top": [line([(x, d) for x in across]) for d in (0, 1)],
+        "left": [line([(d, y) for y in down]) for d in (0, 1)],
+        "bottom": [line([(x, 248 - d) for x in across]) if 248 - d < height else "hidden"
+                   for d in (0, 1)],
+        "right": [line([(680 - d, y) for y in down]) if 680 - d < width else "hidden"
+                  for d in (0, 1)],
+    }
+    problems = []
+    for side, colours in lines.items():
+        for depth, colour in enumerate(colours):
+            if colour is None:
+                problems.append("%s line %d of the border is not one colour" % (side, depth))
+    if problems:
+        return problems
+    for side in ("top", "left"):
+        for depth, colour in enumerate(lines[side]):
+            if sum(colour) >= sum(btnface):
+                problems.append("%s line %d of the border %s is not darker than %s"
+                                % (side, depth, colour, btnface))
+    for side, facing in (("bottom", "top"), ("right", "left")):
+        for depth, colour in enumerate(lines[side]):
+            if colour != "hidden" and sum(colour) <= sum(lines[facing][depth]):
+                problems.append("%s line %d of the border %s is not lighter than the %s one %s"
+                                % (side, depth, colour, facing, lines[facing][depth]))
+    return problems
+
+
 def wait_for_picture(desktop, viewer, picture, btnface, what):
     """Waits until the viewer's client area shows the picture; returns the shot."""
     result = {}
@@ -626,10 +667,13 @@ def wait_for_picture(desktop, viewer, picture, btnface, what):
         return image if result["diff"][0] == 0 else None
 
     try:
-        return wait_until("%s to show its picture" % what, shown, timeout=8, interval=0.2)
+        wait_until("%s to show its picture" % what, shown, timeout=8, interval=0.2)
     except Failure:
         count, wrong = result["diff"]
         raise Failure("%s: %d client pixels differ from the picture, e.g. %s" % (what, count, wrong))
+    problems = sunken_edge_problems(result["image"], viewer, btnface)
+    check(not problems, "%s: %s" % (what, "; ".join(problems)))
+    return result["image"]
 
 
 def check_viewer_window(desktop, viewer, index, centred=True):
