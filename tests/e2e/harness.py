@@ -203,6 +203,8 @@ class Desktop:
         shutil.rmtree(args.shots, ignore_errors=True)
         os.makedirs(args.shots)
         self.env = dict(os.environ)
+        # Set once the copy is made: never touch the shared prefix itself.
+        self.env.pop("WINEPREFIX", None)
         self.probe_process = None
         self.watchdog = None
 
@@ -258,8 +260,13 @@ class Desktop:
             stdin=subprocess.DEVNULL, start_new_session=True)
 
     def _copy_prefix(self):
+        # The booted prefix scripts/test.sh made; each script works on a copy,
+        # since the tray is served by one explorer a prefix.
+        template = os.environ.get("WINEPREFIX") or self.args.prefix
+        check(os.path.exists(os.path.join(template, ".korvasi-ready")),
+              "%s is not a booted prefix: run scripts/test.sh" % template)
         prefix = os.path.join(self.tmp, "prefix")
-        subprocess.run(["cp", "-a", self.args.prefix, prefix], check=True)
+        subprocess.run(["cp", "-a", template, prefix], check=True)
         self.env["WINEPREFIX"] = prefix
         self.env["WINEDEBUG"] = "-all"
         self.env.pop("WINESERVER", None)
@@ -272,20 +279,28 @@ class Desktop:
             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, bufsize=1)
         check("width" in self.probe("screen"), "the probe does not answer")
 
-    def close(self):
+    def _end_wine(self):
+        """Ends every Wine process of the prefix: the programs, the probe and
+        the prefix's explorer with the tray icons it serves."""
         if self.probe_process:
             try:
                 self.probe_process.stdin.close()
             except OSError:
                 pass
-        if "WINEPREFIX" in self.env:
-            subprocess.run(["wineserver", "-k"], env=self.env, stderr=subprocess.DEVNULL)
-            subprocess.run(["wineserver", "-w"], env=self.env, stderr=subprocess.DEVNULL, timeout=30)
-        for p in self.programs + ([self.probe_process] if self.probe_process else []):
+        subprocess.run(["wineserver", "-k"], env=self.env, stderr=subprocess.DEVNULL)
+        subprocess.run(["wineserver", "-w"], env=self.env, stderr=subprocess.DEVNULL, timeout=30)
+        popens = [p.popen for p in self.programs] + [self.probe_process] * bool(self.probe_process)
+        for popen in popens:
             try:
-                p.popen.wait(timeout=10) if isinstance(p, Program) else p.wait(timeout=10)
+                popen.wait(timeout=10)
             except subprocess.TimeoutExpired:
-                (p.popen if isinstance(p, Program) else p).kill()
+                popen.kill()
+                popen.wait()
+        self.programs, self.probe_process = [], None
+
+    def close(self):
+        if "WINEPREFIX" in self.env:
+            self._end_wine()
         for child in reversed(self.children):
             if child.poll() is None:
                 child.terminate()
@@ -293,6 +308,7 @@ class Desktop:
                     child.wait(timeout=5)
                 except subprocess.TimeoutExpired:
                     child.kill()
+                    child.wait()
         self.children = []
         shutil.rmtree(self.tmp, ignore_errors=True)
         if self.watchdog and self.watchdog.poll() is None:
@@ -300,17 +316,9 @@ class Desktop:
             self.watchdog.wait()
 
     def restart_wine(self):
-        """After a failed case: ends every Wine process of the prefix, so the
-        next case starts from a clean tray and no program."""
-        if self.probe_process:
-            self.probe_process.stdin.close()
-        subprocess.run(["wineserver", "-k"], env=self.env, stderr=subprocess.DEVNULL)
-        subprocess.run(["wineserver", "-w"], env=self.env, stderr=subprocess.DEVNULL, timeout=30)
-        for p in self.programs:
-            p.popen.wait(timeout=10)
-        self.programs = []
-        self.probe_process.wait(timeout=10)
-        self.x(["xdotool", "mousemove", "10", "10"])
+        """After a failed case: a clean tray and no program for the next one."""
+        self._end_wine()
+        self.park()
         wait_until("the tray to empty", lambda: not self.tray_icons(), timeout=10)
         self._start_probe()
 
@@ -569,9 +577,12 @@ def exit_program(desktop, program, icon):
 # ---------------------------------------------------------------- viewers
 
 
-def choose_layout(desktop, icon, index):
-    """Chooses a layout from the icon's menu; returns the viewer that then shows."""
+def choose_layout(desktop, icon, index, seen=None):
+    """Chooses a layout from the icon's menu; returns the viewer that then shows.
+    The menu, as it was drawn, is added to seen if given."""
     menu = open_menu(desktop, icon, 1)
+    if seen is not None:
+        seen.append(menu)
     check(len(menu.bands) == 5, "the layout menu shows %d lines" % len(menu.bands))
     choose(desktop, menu, index)
     title = LAYOUTS[index][1]
@@ -670,7 +681,8 @@ def wait_for_picture(desktop, viewer, picture, btnface, what):
         wait_until("%s to show its picture" % what, shown, timeout=8, interval=0.2)
     except Failure:
         count, wrong = result["diff"]
-        raise Failure("%s: %d client pixels differ from the picture, e.g. %s" % (what, count, wrong))
+        raise Failure("%s: %d client pixels differ from the picture, e.g. %s"
+                      % (what, count, wrong)) from None
     problems = sunken_edge_problems(result["image"], viewer, btnface)
     check(not problems, "%s: %s" % (what, "; ".join(problems)))
     return result["image"]
@@ -741,7 +753,7 @@ def options():
     parser.add_argument("--program", required=True)
     parser.add_argument("--probe", required=True)
     parser.add_argument("--art", required=True)
-    parser.add_argument("--prefix", required=True)
+    parser.add_argument("--prefix", required=True, help="the booted prefix, unless WINEPREFIX names one")
     parser.add_argument("--shots", required=True)
     parser.add_argument("cases", nargs="*", help="run only these cases")
     return parser.parse_args()

@@ -64,10 +64,19 @@ def each_layout_opens_its_window(desktop):
     each choice leaves that one viewer open, shown before the old one closes."""
     program, icon = desktop.start_with_icon()
     previous = None
+    menus = []
     # Upwards through the menu, then back down to one closed before.
     for index in [0, 1, 2, 3, 4, 2]:
         events = XEvents(desktop) if previous else None
-        viewer = harness.choose_layout(desktop, icon, index)
+        viewer = harness.choose_layout(desktop, icon, index, menus)
+        if len(menus) == 1:
+            harness.check_menu_items(desktop, menus[0], [row[0] for row in LAYOUTS])
+        else:
+            # No mark at the open layout: the menu looks as it did at first.
+            check(menus[-1].rect == menus[0].rect
+                  and menus[-1].image.crop(*menus[-1].rect).data == menus[0].image.crop(*menus[0].rect).data,
+                  "the layout menu looks different with a viewer open (choosing %r)"
+                  % LAYOUTS[index][0])
         wait_until("the old viewer to close", lambda: len(desktop.viewers()) == 1, timeout=5)
         viewer = only_viewer(desktop)
         harness.check_viewer_window(desktop, viewer, index)
@@ -113,30 +122,45 @@ def choosing_open_layout_keeps_moved_window(desktop):
     harness.exit_program(desktop, program, icon)
 
 
-def close_box_then_same_layout_opens_centred(desktop):
-    """Closing with the close box ends only that window; the same layout chosen
-    again opens a fresh window centred on the screen."""
+def closed_viewer_reopens_centred(desktop):
+    """Closing a moved viewer, by its close box or its system menu, ends only
+    that window; the same layout chosen again opens a fresh window centred on
+    the screen."""
+
+    def by_close_box(viewer):
+        desktop.click(*harness.close_box(desktop, viewer))
+
+    def by_system_menu(viewer):
+        bar = desktop.titlebar(viewer["hwnd"])
+        icon_run = [r for r in bar["runs"] if r[0] == harness.HTSYSMENU][0]
+        desktop.click((icon_run[1] + icon_run[2]) // 2, bar["y"])
+        menu = harness.wait_for_menu(desktop)
+        check(menu.window["pid"] == viewer["pid"], "the system menu belongs to another process")
+        desktop.key("c")  # the mnemonic of Close
+
     program, icon = desktop.start_with_icon()
-    index = 3
-    viewer = harness.choose_layout(desktop, icon, index)
-    harness.check_viewer_window(desktop, viewer, index)
-    x, y = harness.caption_point(desktop, viewer)
-    desktop.drag(x, y, 160, 120)
-    wait_until("the window to move", lambda: only_viewer(desktop)["window"][0] == viewer["window"][0] + 160,
-               timeout=5)
+    for index, what, close in [(3, "close box", by_close_box), (0, "system menu", by_system_menu)]:
+        viewer = harness.choose_layout(desktop, icon, index)
+        harness.check_viewer_window(desktop, viewer, index)
+        x, y = harness.caption_point(desktop, viewer)
+        desktop.drag(x, y, 160, 120)
+        moved = [a + d for a, d in zip(viewer["window"], (160, 120, 160, 120))]
+        wait_until("the window to move", lambda: only_viewer(desktop)["window"] == moved, timeout=5)
 
-    desktop.click(*harness.close_box(desktop, only_viewer(desktop)))
-    wait_until("the viewer to close", lambda: not desktop.viewers(), timeout=5)
-    time.sleep(0.5)
-    check(program.running() and desktop.alive(program.pid), "closing a viewer ended the program")
-    check(icon[0] in [i[0] for i in desktop.tray_icons()], "closing a viewer removed the icon")
-    shot = desktop.shot()
-    check(shot.count(lambda p: p != (0, 0, 0), (0, 0, 1280, 760)) == 0,
-          "something is still drawn on the desktop after the close box")
+        close(only_viewer(desktop))
+        wait_until("the %s to close the viewer" % what, lambda: not desktop.viewers(), timeout=5)
+        time.sleep(0.5)
+        check(program.running() and desktop.alive(program.pid), "the %s ended the program" % what)
+        check(icon[0] in [i[0] for i in desktop.tray_icons()], "the %s removed the icon" % what)
+        desktop.park()
+        shot = desktop.shot()
+        check(shot.count(lambda p: p != (0, 0, 0), (0, 0, 1280, 760)) == 0,
+              "something is still drawn on the desktop after the %s" % what)
 
-    reopened = harness.choose_layout(desktop, icon, index)
-    harness.check_viewer_window(desktop, reopened, index)
-    check_picture(desktop, reopened, index, "viewer-reopened-centred")
+        reopened = harness.choose_layout(desktop, icon, index)
+        harness.check_viewer_window(desktop, reopened, index)
+        check_picture(desktop, reopened, index, "viewer-reopened-after-%s" % what.replace(" ", "-"))
+        check(not desktop.menus(), "a menu is open")
     harness.exit_program(desktop, program, icon)
 
 
@@ -176,6 +200,6 @@ if __name__ == "__main__":
     harness.run([(case.__name__, with_colours(case)) for case in [
         each_layout_opens_its_window,
         choosing_open_layout_keeps_moved_window,
-        close_box_then_same_layout_opens_centred,
+        closed_viewer_reopens_centred,
         clicks_and_keys_in_viewer_change_nothing,
     ]])
