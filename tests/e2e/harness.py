@@ -8,6 +8,7 @@ import argparse
 import json
 import os
 import re
+import select
 import shutil
 import signal
 import struct
@@ -137,11 +138,11 @@ def read_bmp(path):
         data = f.read()
     check(data[:2] == b"BM", "%s is not a bitmap" % path)
     offset = struct.unpack_from("<I", data, 10)[0]
-    header_size, width, height, _planes, bpp, compression = struct.unpack_from("<IiiHHI", data, 14)
+    _header_size, width, height, _planes, bpp, compression = struct.unpack_from("<IiiHHI", data, 14)
     check(bpp in (24, 32), "%s has %d bits per pixel" % (path, bpp))
     masks = (0x00FF0000, 0x0000FF00, 0x000000FF)
-    if compression == 3:  # BI_BITFIELDS: the masks follow the header
-        masks = struct.unpack_from("<III", data, 14 + 40 if header_size == 40 else 14 + 40)
+    if compression == 3:  # BI_BITFIELDS: the masks follow the 40-byte header's fields
+        masks = struct.unpack_from("<III", data, 14 + 40)
     else:
         check(compression == 0, "%s is compressed" % path)
     bottom_up = height > 0
@@ -327,6 +328,9 @@ class Desktop:
     def probe(self, command):
         self.probe_process.stdin.write(command + "\n")
         self.probe_process.stdin.flush()
+        # One line a command, so nothing waits in the pipe's buffer unread.
+        ready, _, _ = select.select([self.probe_process.stdout], [], [], 30)
+        check(ready, "the probe gave no answer to %r in 30 s" % command)
         line = self.probe_process.stdout.readline()
         check(line, "the probe ended")
         answer = json.loads(line)
