@@ -67,7 +67,7 @@ def second_copy_gets_its_own_icon(desktop):
           "the tray holds %s" % desktop.tray_icons())
     shot = desktop.shot()
     desktop.save(shot.crop(1100, 740, 1280, 800), "two-icons")
-    for icon in (first_icon, second_icon):
+    for icon in desktop.tray_icons():
         check(harness.red_pixels(shot, icon[1:]) > 30, "icon %s is not red" % (icon,))
 
     # Each copy keeps its own viewer: a choice in one closes nothing of the other.

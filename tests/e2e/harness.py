@@ -227,6 +227,20 @@ class Desktop:
         return False
 
     def _start_display(self):
+        # Now and then a tray host comes up without its panel when many
+        # displays start at once; a fresh display cures it.
+        for attempt in range(3):
+            problem = self._try_display(attempt)
+            if not problem:
+                return
+            print("display attempt %d: %s" % (attempt + 1, problem), flush=True)
+            for child in self.children:
+                child.kill()
+                child.wait()
+            self.children = []
+        raise Failure("no display with a tray host: %s" % problem)
+
+    def _try_display(self, attempt):
         read_end, write_end = os.pipe()
         xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % (SCREEN_W, SCREEN_H),
@@ -235,23 +249,31 @@ class Desktop:
         self.children.append(xvfb)
         os.close(write_end)
         number = b""
-        deadline = time.monotonic() + 20
         while not number.endswith(b"\n"):
-            check(time.monotonic() < deadline and xvfb.poll() is None, "Xvfb did not start")
-            chunk = os.read(read_end, 16)
+            chunk = os.read(read_end, 16)  # ends when Xvfb does
             if not chunk:
                 break
             number += chunk
         os.close(read_end)
-        check(number.strip().isdigit(), "Xvfb gave no display number")
+        if not number.strip().isdigit():
+            return "Xvfb gave no display number"
         self.env["DISPLAY"] = ":" + number.strip().decode()
-        trayer = subprocess.Popen(
-            ["trayer", "--edge", "bottom", "--align", "right", "--widthtype", "request",
-             "--height", "32", "--SetDockType", "true", "--transparent", "false",
-             "--tint", "0x808080"],
-            env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        log_path = os.path.join(self.tmp, "trayer-%d.log" % attempt)
+        with open(log_path, "w") as log:
+            trayer = subprocess.Popen(
+                ["trayer", "--edge", "bottom", "--align", "right", "--widthtype", "request",
+                 "--height", "32", "--SetDockType", "true", "--transparent", "false",
+                 "--tint", "0x808080"],
+                env=self.env, stdout=log, stderr=subprocess.STDOUT)
         self.children.append(trayer)
-        wait_until("the tray host's panel", self.panel, timeout=20)
+        try:
+            wait_until("the tray host's panel", self.panel, timeout=10)
+            return None
+        except (Failure, subprocess.SubprocessError) as error:
+            with open(log_path) as log:
+                return "%s on %s (trayer %s: %r)" % (error, self.env["DISPLAY"],
+                                                   "ended %s" % trayer.poll() if trayer.poll() is not None
+                                                   else "running", log.read()[-300:])
 
     def _watch(self):
         # Cleans up if this script is killed without a chance to do it itself.
@@ -440,8 +462,14 @@ class Desktop:
         new = wait_until("a new icon in the tray",
                          lambda: [i for i in self.tray_icons() if i[0] not in before], timeout=20)
         check(len(new) == 1, "one start docked %d icons" % len(new))
-        icon = new[0]
-        wait_until("the icon to be drawn", lambda: red_pixels(self.shot(), icon[1:]) > 20, timeout=10)
+
+        # The panel grows and moves as the icon docks: read its place afresh.
+        def drawn():
+            now = [i for i in self.tray_icons() if i[0] == new[0][0]]
+            check(now, "the new icon left the tray")
+            return now[0] if red_pixels(self.shot(), now[0][1:]) > 20 else None
+
+        icon = wait_until("the icon to be drawn", drawn, timeout=10)
         return program, icon
 
 
