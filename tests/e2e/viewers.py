@@ -17,6 +17,7 @@ class XEvents:
         self.out = open(self.path, "w")
         self.process = subprocess.Popen(["xev", "-root", "-event", "substructure"], env=desktop.env,
                                         stdout=self.out, stderr=subprocess.DEVNULL)
+        desktop.children.append(self.process)  # ended with the display should a case fail
         time.sleep(0.3)  # xev selects its events before anything happens
 
     def stop(self):
