@@ -52,7 +52,11 @@ Form::~Form() {
 
 void Form::Show() {
   if (!IsLoaded()) Load();
+  const bool wasVisible = IsWindowVisible(window_);
   SetVisible(true);
+  // Showing a hidden window activates it; a form already on screen is
+  // activated too, instead of leaving the keyboard with a hidden window.
+  if (wasVisible) SetForegroundWindow(window_);
 }
 
 void Form::StartUp() {
@@ -191,6 +195,9 @@ void Form::PopupMenu(int menu, int defaultItem) {
 
   POINT pointer{};
   GetCursorPos(&pointer);
+  // A menu left in keyboard mode (a window's system menu after Esc) would
+  // refuse the pop-up; the press on the icon means the user is done with it.
+  EndMenu();
   // The owner must be the foreground window, or the menu stays on screen
   // after a click elsewhere or Esc.
   SetForegroundWindow(owner);
