@@ -3,11 +3,12 @@
 // host and the screen, and prints one JSON object a measurement.
 //
 //   bench_driver startup <runs> <label>=<exe> ...
-//   bench_driver paint <runs> <resources dir> <program exe> <minimal viewers dir>
+//   bench_driver paint <runs> <resources dir> <program exe> <minimal viewers dir> [<label>=<exe> ...]
 //   bench_driver cycles <cycles> <resources dir> <program exe> <minimal viewers dir>
 #include <windows.h>
 #include <shellapi.h>
 
+#include <array>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -105,7 +106,6 @@ class Program {
   HANDLE Handle() const { return process_.hProcess; }
   DWORD Id() const { return process_.dwProcessId; }
   HWND Hidden() const { return hidden_; }
-  void SetHidden(HWND hidden) { hidden_ = hidden; }
 
  private:
   PROCESS_INFORMATION process_{};
@@ -132,18 +132,17 @@ void StartUpRun(const std::string& label, const std::wstring& exe, int run) {
          ",\"error\":\"CreateProcess failed\"}");
     return;
   }
-  double windowMs = -1;
+  // Only the tray is watched while the clock runs, and lightly: a busy
+  // watcher would slow the wineserver the starting program needs.
   double iconMs = -1;
   while (NowMs() - start < kTimeoutMs) {
-    if (windowMs < 0 && FindHiddenWindow(program.Id())) windowMs = NowMs() - start;
     if (CountDockedTrayIcons() > docked) {
       iconMs = NowMs() - start;
       break;
     }
     Sleep(2);
   }
-  if (windowMs < 0) windowMs = program.WaitHiddenWindow() ? NowMs() - start : -1;
-  program.SetHidden(FindHiddenWindow(program.Id()));
+  program.WaitHiddenWindow();
   // The same settling for both programs before their memory is read.
   WaitForInputIdle(program.Handle(), 5000);
   Sleep(500);
@@ -151,7 +150,7 @@ void StartUpRun(const std::string& label, const std::wstring& exe, int run) {
   const bool endedByItself = program.Stop();
   const bool iconGone = WaitDockedCount(docked, 5000);
   Emit("{\"test\":\"startup\",\"program\":" + Quote(label) + ",\"run\":" + std::to_string(run) +
-       ",\"hidden_window_ms\":" + Number(windowMs) + ",\"icon_docked_ms\":" + Number(iconMs) +
+       ",\"icon_docked_ms\":" + Number(iconMs) +
        ",\"after_startup\":" + snapshot + ",\"ended_by_itself\":" + (endedByItself ? "true" : "false") +
        ",\"icon_removed\":" + (iconGone ? "true" : "false") + "}");
   Sleep(200);
@@ -346,8 +345,10 @@ void PaintRun(const char* label, const Layout& layout, Program& program, int com
   Sleep(100);
 }
 
+// `others`: further builds of the program, measured as the program is.
 int Paint(int runs, const std::wstring& resources, const std::wstring& ours,
-          const std::wstring& minimalDirectory) {
+          const std::wstring& minimalDirectory,
+          const std::vector<std::pair<std::string, std::wstring>>& others) {
   ExpectedPicture pictures[kLayoutCount];
   if (!LoadPictures(resources, pictures)) return 1;
   ScreenReader screen(pictures[0].Width(), kShownRows);
@@ -368,8 +369,18 @@ int Paint(int runs, const std::wstring& resources, const std::wstring& ours,
     WaitForInputIdle(minimal[i]->Handle(), 5000);
   }
   WaitForInputIdle(program.Handle(), 5000);
+  std::vector<std::unique_ptr<Program>> other;
+  for (const auto& [label, exe] : others) {
+    other.push_back(std::make_unique<Program>());
+    if (!StartProgramWithIcon(*other.back(), exe)) {
+      std::fprintf(stderr, "%s did not start with its icon\n", label.c_str());
+      return 1;
+    }
+    WaitForInputIdle(other.back()->Handle(), 5000);
+  }
   std::optional<POINT> programOrigin[kLayoutCount];
   std::optional<POINT> minimalOrigin[kLayoutCount];
+  std::vector<std::array<std::optional<POINT>, kLayoutCount>> otherOrigin(others.size());
   // Run 0 warms up: first loads of code and pictures, not recorded as runs.
   for (int run = 0; run <= runs; ++run) {
     for (int i = 0; i < kLayoutCount; ++i) {
@@ -378,6 +389,9 @@ int Paint(int runs, const std::wstring& resources, const std::wstring& ours,
                pictures[i], run, programOrigin[i]);
       PaintRun(("minimal" + suffix).c_str(), kLayouts[i], *minimal[i], 1, screen, pictures[i], run,
                minimalOrigin[i]);
+      for (std::size_t j = 0; j < others.size(); ++j)
+        PaintRun((others[j].first + suffix).c_str(), kLayouts[i], *other[j], kLayouts[i].command,
+                 screen, pictures[i], run, otherOrigin[j][i]);
     }
   }
   return 0;
@@ -465,7 +479,8 @@ int CyclesCommand(int count, const std::wstring& resources, const std::wstring& 
 int Usage() {
   std::fprintf(stderr,
                "usage: bench_driver startup <runs> <label>=<exe> ...\n"
-               "       bench_driver paint <runs> <resources> <program exe> <minimal viewers dir>\n"
+               "       bench_driver paint <runs> <resources> <program exe> <minimal viewers dir>"
+               " [<label>=<exe> ...]\n"
                "       bench_driver cycles <cycles> <resources> <program exe> <minimal viewers dir>\n");
   return 2;
 }
@@ -478,17 +493,20 @@ int main() {
   if (argc < 3) return Usage();
   const std::wstring command = argv[1];
   const int count = _wtoi(argv[2]);
-  if (command == L"startup") {
-    std::vector<std::pair<std::string, std::wstring>> programs;
-    for (int i = 3; i < argc; ++i) {
+  // label=exe arguments from `first` on.
+  auto labelled = [&](int first, std::vector<std::pair<std::string, std::wstring>>& programs) {
+    for (int i = first; i < argc; ++i) {
       const std::wstring arg = argv[i];
       const std::size_t equals = arg.find(L'=');
-      if (equals == std::wstring::npos) return Usage();
+      if (equals == std::wstring::npos) return false;
       programs.emplace_back(Narrow(arg.substr(0, equals).c_str()), arg.substr(equals + 1));
     }
-    return StartUp(count, programs);
-  }
-  if (command == L"paint" && argc == 6) return Paint(count, argv[3], argv[4], argv[5]);
+    return true;
+  };
+  std::vector<std::pair<std::string, std::wstring>> programs;
+  if (command == L"startup") return labelled(3, programs) ? StartUp(count, programs) : Usage();
+  if (command == L"paint" && argc >= 6)
+    return labelled(6, programs) ? Paint(count, argv[3], argv[4], argv[5], programs) : Usage();
   if (command == L"cycles" && argc == 6) return CyclesCommand(count, argv[3], argv[4], argv[5]);
   return Usage();
 }

@@ -16,7 +16,7 @@ BAR_RATIO = 1.25
 BAR_MEMORY_GROWTH = 64 * 1024
 LAYOUTS = ["Korvasi Layout", "Korvasi Inscript", "Uni Meranthi", "Dravik", "Quorin"]
 DIAGNOSTIC_LABELS = {
-    "diag-page-aligned": "program, diagnostic build: file sections page-aligned",
+    "diag-unaligned": "program, diagnostic build: sections at 512-byte file alignment",
     "diag-no-pictures": "program, diagnostic build: no keyboard pictures",
 }
 
@@ -88,6 +88,22 @@ def startup_section(records, lines, bars):
             d = median([r["after_startup"]["private_bytes"] for r in rs]) / median(
                 [r["after_startup"]["private_bytes"] for r in minimal])
             lines.append(f"{DIAGNOSTIC_LABELS[key]}: memory {d:.2f}× minimal.")
+    images = [r for r in records if r.get("test") == "image_memory"]
+    if images:
+        lines.append("")
+        lines.append("Where each build's image lives (the kernel's smaps over the image's address range, "
+                     "read while it runs):")
+        lines.append("")
+        lines.append("| build | file alignment | image size | resident | of it private (anonymous) | "
+                     "process RssAnon |")
+        lines.append("|---|---|---|---|---|---|")
+        names = {"program": "KorvasiLayoutViewer.exe", "minimal": "minimal_tray.exe"}
+        names.update(DIAGNOSTIC_LABELS)
+        for r in images:
+            lines.append(f"| {names.get(r['program'], r['program'])} | {r['file_alignment']} B | "
+                         f"{r['image_kib']:,} KiB | {r['image_resident_kib']:,} KiB | "
+                         f"{r['image_anonymous_kib']:,} KiB | {r['process_rss_anon_kib']:,} KiB |")
+        lines.append("")
     unclean = [r for r in ours + minimal if not (r["ended_by_itself"] and r["icon_removed"])]
     if unclean:
         lines.append(f"{len(unclean)} run(s) did not end cleanly (process or icon left behind).")
@@ -137,7 +153,31 @@ def paint_section(records, lines, bars):
         worst_mem = max(worst_mem, mem_ratio)
         lines.append(f"| {layout} | {len(ours)}/{len(minimal)} | {spread(ot, ms)} | {spread(mt, ms)} | "
                      f"{ratio:.2f}× | {mib(median(om))} | {mib(median(mm))} | {mem_ratio:.2f}× |")
+    all_ours = [paint_time(r) for (p, _), rs in runs.items() if p == "program" for r in rs]
+    all_minimal = [paint_time(r) for (p, _), rs in runs.items() if p == "minimal" for r in rs]
+    if all_ours and all_minimal:
+        lines.append(f"| all layouts pooled | {len(all_ours)}/{len(all_minimal)} | {spread(all_ours, ms)} | "
+                     f"{spread(all_minimal, ms)} | {median(all_ours) / median(all_minimal):.2f}× | | | |")
     lines.append("")
+    for key, name in DIAGNOSTIC_LABELS.items():
+        if not any(k[0] == key for k in runs):
+            continue
+        lines.append(f"Evidence, {name} (same code and pictures):")
+        lines.append("")
+        lines.append("| layout | time | ratio to minimal | memory with the viewer open | memory ratio to minimal |")
+        lines.append("|---|---|---|---|---|")
+        for layout in LAYOUTS:
+            diag = runs.get((key, layout), [])
+            minimal = runs.get(("minimal", layout), [])
+            if not diag or not minimal:
+                continue
+            dt = [paint_time(r) for r in diag]
+            dm = [r["viewer_open"]["private_bytes"] for r in diag]
+            mt = [paint_time(r) for r in minimal]
+            mm = [r["viewer_open"]["private_bytes"] for r in minimal]
+            lines.append(f"| {layout} | {spread(dt, ms)} | {median(dt) / median(mt):.2f}× | {mib(median(dm))} | "
+                         f"{median(dm) / median(mm):.2f}× |")
+        lines.append("")
     late = sum(1 for rs in runs.values() for r in rs if r["mismatched_pixels_when_rows_matched"] != 0)
     lines.append(f"Every timed run was checked pixel for pixel (676×245 shown picture pixels); runs where the "
                  f"whole picture was not yet equal right after the watched rows: {late}; runs discarded: {invalid}.")
@@ -215,6 +255,7 @@ def main():
     parser.add_argument("--results", required=True)
     parser.add_argument("--wine", default="unknown")
     parser.add_argument("--machine", default="unknown")
+    parser.add_argument("--source", default="unknown")
     args = parser.parse_args()
     records = load(args.raw)
 
@@ -229,6 +270,7 @@ def main():
         "",
         f"- Date: {datetime.date.today().isoformat()}",
         f"- Machine: {args.machine}",
+        f"- Source: commit {args.source}",
         f"- Wine: {args.wine} (32-bit prefix, X11 driver, Xvfb 1280×800×24 with the trayer tray host)",
         "- Made by `bash scripts/bench.sh`; medians with (min–max) over the runs; programs measured in turn, "
         "side by side in one run.",
