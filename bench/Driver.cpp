@@ -176,9 +176,9 @@ struct Opened {
 };
 
 POINT PictureOrigin(HWND viewer) {
-  // The program shows the picture inside its picture box; the minimal viewer
-  // paints it at its client area's top-left.
-  HWND box = FindWindowExW(viewer, nullptr, L"KorvasiPictureBox", nullptr);
+  // The program shows the picture inside its picture box, a child window;
+  // the minimal viewer paints it at its client area's top-left.
+  HWND box = GetWindow(viewer, GW_CHILD);
   POINT origin{0, 0};
   ClientToScreen(box ? box : viewer, &origin);
   return origin;
@@ -345,7 +345,7 @@ void PaintRun(const char* label, const Layout& layout, Program& program, int com
   Sleep(100);
 }
 
-// `others`: further builds of the program, measured as the program is.
+// `others`: further builds, told the layouts' menu commands as the program is.
 int Paint(int runs, const std::wstring& resources, const std::wstring& ours,
           const std::wstring& minimalDirectory,
           const std::vector<std::pair<std::string, std::wstring>>& others) {
@@ -372,12 +372,13 @@ int Paint(int runs, const std::wstring& resources, const std::wstring& ours,
   std::vector<std::unique_ptr<Program>> other;
   for (const auto& [label, exe] : others) {
     other.push_back(std::make_unique<Program>());
-    if (!StartProgramWithIcon(*other.back(), exe)) {
-      std::fprintf(stderr, "%s did not start with its icon\n", label.c_str());
+    if (!other.back()->Start(exe) || !other.back()->WaitHiddenWindow()) {
+      std::fprintf(stderr, "%s did not start\n", label.c_str());
       return 1;
     }
     WaitForInputIdle(other.back()->Handle(), 5000);
   }
+  Sleep(1000);  // icons of the other builds dock before anything is timed
   std::optional<POINT> programOrigin[kLayoutCount];
   std::optional<POINT> minimalOrigin[kLayoutCount];
   std::vector<std::array<std::optional<POINT>, kLayoutCount>> otherOrigin(others.size());

@@ -18,6 +18,8 @@ LAYOUTS = ["Korvasi Layout", "Korvasi Inscript", "Uni Meranthi", "Dravik", "Quor
 DIAGNOSTIC_LABELS = {
     "diag-unaligned": "program, diagnostic build: sections at 512-byte file alignment",
     "diag-no-pictures": "program, diagnostic build: no keyboard pictures",
+    "diag-viewer-plain": "diagnostic viewer: the minimal viewer holding all five pictures",
+    "diag-viewer-extras": "diagnostic viewer: the same plus window icon, sunken-border child window, topmost",
 }
 
 
@@ -162,7 +164,7 @@ def paint_section(records, lines, bars):
     for key, name in DIAGNOSTIC_LABELS.items():
         if not any(k[0] == key for k in runs):
             continue
-        lines.append(f"Evidence, {name} (same code and pictures):")
+        lines.append(f"Evidence, {name}:")
         lines.append("")
         lines.append("| layout | time | ratio to minimal | memory with the viewer open | memory ratio to minimal |")
         lines.append("|---|---|---|---|---|")
@@ -177,6 +179,9 @@ def paint_section(records, lines, bars):
             mm = [r["viewer_open"]["private_bytes"] for r in minimal]
             lines.append(f"| {layout} | {spread(dt, ms)} | {median(dt) / median(mt):.2f}× | {mib(median(dm))} | "
                          f"{median(dm) / median(mm):.2f}× |")
+        pooled = [paint_time(r) for (p, _), rs in runs.items() if p == key for r in rs]
+        if pooled and all_minimal:
+            lines.append(f"| all layouts pooled | {spread(pooled, ms)} | {median(pooled) / median(all_minimal):.2f}× | | |")
         lines.append("")
     late = sum(1 for rs in runs.values() for r in rs if r["mismatched_pixels_when_rows_matched"] != 0)
     lines.append(f"Every timed run was checked pixel for pixel (676×245 shown picture pixels); runs where the "

@@ -62,7 +62,9 @@ wine "$driver" startup "$runs" \
 echo "Viewer paint: $paint_runs runs of each layout, in turn..." >&2
 wine "$driver" paint "$paint_runs" "$(win "$work/pictures")" \
   "$(win "$bin/KorvasiLayoutViewer.exe")" "$(win "$bin")" \
-  "diag-unaligned=$(win "$bin/diag_program_unaligned.exe")" >>"$raw"
+  "diag-unaligned=$(win "$bin/diag_program_unaligned.exe")" \
+  "diag-viewer-plain=$(win "$bin/diag_viewer_plain.exe")" \
+  "diag-viewer-extras=$(win "$bin/diag_viewer_extras.exe")" >>"$raw"
 
 echo "Leaks: $cycles open/switch/close cycles, driven from outside..." >&2
 wine "$driver" cycles "$cycles" "$(win "$work/pictures")" \
