@@ -54,6 +54,9 @@ void Form::Show() {
   if (!IsLoaded()) Load();
   const bool wasVisible = IsWindowVisible(window_);
   SetVisible(true);
+  // Painted now, not when the handler returns: whatever the handler does
+  // next (closing the window it replaces) happens with this one on screen.
+  UpdateWindow(window_);
   // Showing a hidden window activates it; a form already on screen is
   // activated too, instead of leaving the keyboard with a hidden window.
   if (wasVisible) SetForegroundWindow(window_);
@@ -162,10 +165,8 @@ HWND Form::CreateFormWindow() {
   if (!window) RaiseLastError("load a form");
   menuBar.Release();  // destroyed with the window from now on
 
-  if (HICON icon = Icon()) {
-    SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
-    SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
-  }
+  // The caption draws the big icon scaled down when no small one is set.
+  if (HICON icon = Icon()) SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
   if (properties_.picture1) {
     try {
       picture1_.emplace(window, runtime_.Instance(), *properties_.picture1, screen);
