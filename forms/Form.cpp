@@ -116,8 +116,9 @@ UniqueMenu Form::CreateMenuBar() const {
       open = CreatePopupMenu();
       if (!open || !AppendMenuW(bar.Get(), MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(open),
                                 control.caption)) {
+        const DWORD error = GetLastError();
         if (open) DestroyMenu(open);
-        RaiseLastError("create the menus");
+        throw RuntimeError("create the menus", error);
       }
     } else if (!AppendMenuW(open ? open : bar.Get(), MF_STRING, command, control.caption)) {
       RaiseLastError("create the menus");
