@@ -13,12 +13,7 @@ Runtime::Runtime(HINSTANCE instance) : instance_(instance) {
   });
 }
 
-Runtime::~Runtime() {
-  for (auto& form : forms_) {
-    if (form->IsLoaded()) DestroyWindow(form->window_);
-  }
-  EndObjects();
-}
+Runtime::~Runtime() { EndProgram(); }
 
 Form* Runtime::Find(const FormProperties& properties) const {
   for (const auto& form : forms_) {
@@ -61,14 +56,13 @@ int Runtime::Loop() {
       ReportWithMessageBox(*error_);
     }
   }
-  for (auto& form : forms_) {
-    Guard([&] { form->Unload(); });
-  }
-  EndObjects();
+  EndProgram();
   return error_ ? 1 : 0;
 }
 
-void Runtime::EndObjects() {
+void Runtime::EndProgram() {
+  // Windows first, then the objects: Terminate runs with every form unloaded.
+  for (auto& form : forms_) Guard([&] { form->Unload(); });
   for (auto& form : forms_) Guard([&] { form->Terminate(); });
   forms_.clear();
 }

@@ -18,7 +18,7 @@
 class Runtime {
  public:
   explicit Runtime(HINSTANCE instance);
-  // Ends every form object that still lives, raising its Terminate.
+  // Unloads every form and ends every object that still lives.
   ~Runtime();
   Runtime(const Runtime&) = delete;
   Runtime& operator=(const Runtime&) = delete;
@@ -85,7 +85,8 @@ class Runtime {
   Form* Find(const FormProperties& properties) const;
   void Fail(const RuntimeError& error);
   int Loop();
-  void EndObjects();
+  // Unloads every form, then ends every object.
+  void EndProgram();
   void ReportWithMessageBox(const RuntimeError& error) const;
 
   HINSTANCE instance_;

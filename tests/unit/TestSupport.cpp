@@ -93,6 +93,10 @@ std::int32_t ReadInt32(const unsigned char* bytes) {
   return value;
 }
 
+HWND WindowOf(const ShellCall& call) {
+  return reinterpret_cast<HWND>(static_cast<INT_PTR>(ReadInt32(&call.bytes[4])));
+}
+
 ProgramTest::ProgramTest() {
   Record() = Recorded{};
   Win32Routines& routines = runtime.Routines();

@@ -33,6 +33,8 @@ Recorded& Record();
 std::string Narrow(const std::wstring& text);
 std::string WindowTitle(HWND window);
 std::int32_t ReadInt32(const unsigned char* bytes);
+// The window a recorded call names (its hWnd field).
+HWND WindowOf(const ShellCall& call);
 
 // A run time with the three routines recorded instead of called, run-time
 // errors collected instead of shown, and top-level windows logged as they

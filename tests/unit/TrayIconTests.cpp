@@ -23,7 +23,7 @@ class TrayIconRun : public ProgramTest {
   int RunProgram(std::function<void(HWND)> then = {}) {
     Record().onShellCall = [this, then](const ShellCall& call) {
       if (call.message != 0) return;
-      HWND form1 = reinterpret_cast<HWND>(static_cast<INT_PTR>(ReadInt32(&call.bytes[4])));
+      HWND form1 = WindowOf(call);
       Record().onShellCall = {};
       if (then) then(form1);
       ExitThroughTheMenu(runtime, form1);
@@ -100,8 +100,7 @@ TEST_F(TrayIconRun, StartUpCompletesAndHidesForm1WhenTheShellRefusesTheIcon) {
   });
   Record().onShellCall = [](const ShellCall& call) {
     if (call.message == 0)
-      PostMessageW(reinterpret_cast<HWND>(static_cast<INT_PTR>(ReadInt32(&call.bytes[4]))),
-                   WM_MOUSEMOVE, 0, 0x204);
+      PostMessageW(WindowOf(call), WM_MOUSEMOVE, 0, 0x204);
   };
   EXPECT_EQ(runtime.Run<Form1>(kForm1Properties), 0);
   EXPECT_TRUE(loaded);

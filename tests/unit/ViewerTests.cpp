@@ -147,7 +147,7 @@ TEST_F(ProgramTest, ExitUnloadsForm1ThenTheViewersAndTheIconGoesWhenForm1Ends) {
   HWND form1 = nullptr;
   Record().onShellCall = [&](const ShellCall& call) {
     if (call.message != 0) return;
-    form1 = reinterpret_cast<HWND>(static_cast<INT_PTR>(ReadInt32(&call.bytes[4])));
+    form1 = WindowOf(call);
     PostMessageW(form1, WM_MOUSEMOVE, 0, 0x201);
   };
   // Once Form4 is on screen, a right press on the icon.
@@ -241,7 +241,11 @@ TEST_F(ProgramTest, EachViewerDrawsItsPictureUnscaledFromTheTopLeft) {
     HDC boxDc = GetDC(box);
     HDC memory = CreateCompatibleDC(boxDc);
     BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), interior.right, -interior.bottom, 1, 32, BI_RGB};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = interior.right;
+    info.bmiHeader.biHeight = -interior.bottom;  // top row first, as read below
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
     void* bits = nullptr;
     HBITMAP capture = CreateDIBSection(boxDc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     HGDIOBJ old = SelectObject(memory, capture);
