@@ -9,11 +9,32 @@ LAYOUT_CAPTIONS = [row[0] for row in LAYOUTS]
 TOOLTIP_START = "Korvasi Layout Viewer -"
 
 
-def desktop_unchanged(desktop, baseline, what):
-    shot = desktop.shot()
-    if shot.data != baseline.data:
-        desktop.save(shot, "unexpected-" + what.replace(" ", "-"))
-        raise harness.Failure("the screen changed after %s" % what)
+def without(image, rect):
+    """The image with rect blanked out."""
+    left, top, right, bottom = rect
+    data = bytearray(image.data)
+    for y in range(top, bottom):
+        i = (y * image.width + left) * 3
+        data[i:i + (right - left) * 3] = bytes((right - left) * 3)
+    return harness.Image(image.width, image.height, bytes(data))
+
+
+def screen_returns_to(desktop, baseline, icon, what):
+    """Waits until the screen is as in baseline, the icon aside: a loaded
+    tray host sometimes paints a fresh icon at an interim size and redraws it
+    only when uncovered, so its pixels are checked for red alone."""
+    expected = without(baseline, icon[1:])
+
+    def back():
+        shot = desktop.shot()
+        return without(shot, icon[1:]).data == expected.data and harness.red_pixels(shot, icon[1:]) > 20
+
+    try:
+        wait_until("the screen to be as before %s" % what, back, timeout=10)
+    except harness.Failure:
+        desktop.save(baseline, "expected-" + what.replace(" ", "-"))
+        desktop.save(desktop.shot(), "actual-" + what.replace(" ", "-"))
+        raise
 
 
 def changed_box(before, after):
@@ -78,7 +99,7 @@ def press_opens_menu(desktop, button, captions, name):
     desktop.key("Escape")
     wait_until("the menu to close", lambda: harness.menu_closed(desktop), timeout=5)
     desktop.park()
-    wait_until("the screen to be as before", lambda: desktop.shot().data == baseline.data, timeout=5)
+    screen_returns_to(desktop, baseline, icon, "the menu opened")
     harness.exit_program(desktop, program, icon)
 
 
@@ -123,8 +144,7 @@ def other_gestures_open_nothing(desktop):
         stays("no menu after %s" % what, lambda: nothing_open(desktop), 1.5)
         # The icon's tooltip may show while the pointer rests on it.
         desktop.park()
-        wait_until("the screen to be as before %s" % what,
-                   lambda: desktop.shot().data == baseline.data, timeout=10)
+        screen_returns_to(desktop, baseline, icon, what)
         check(program.running(), "the program ended after %s" % what)
     # The icon still answers afterwards.
     menu = harness.open_menu(desktop, icon, 1)
@@ -152,8 +172,7 @@ def menus_close_without_a_choice(desktop):
                        lambda: harness.menu_closed(desktop), timeout=5)
             stays("nothing open after %s" % what, lambda: nothing_open(desktop), 0.8)
             desktop.park()
-            wait_until("the screen to be as before", lambda: desktop.shot().data == baseline.data,
-                       timeout=5)
+            screen_returns_to(desktop, baseline, icon, "%s closed the menu of button %d" % (what, button))
             check(program.running() and desktop.alive(program.pid),
                   "the program ended after %s closed a menu" % what)
     harness.exit_program(desktop, program, icon)
