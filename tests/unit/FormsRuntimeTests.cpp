@@ -150,12 +150,17 @@ TEST_F(FormsRuntime, ARunTimeErrorInAnEventIsReportedOnceAndTheProgramEndsInOrde
 }
 
 TEST_F(FormsRuntime, ARunTimeErrorInTheStartUpFormsLoadEndsTheProgramToo) {
-  LoggingForm& first = runtime.DefaultInstance<LoggingForm>(kFirst);
-  first.onLoad = [](LoggingForm&) { throw RuntimeError("load what failed"); };
+  HWND window = nullptr;
+  runtime.DefaultInstance<LoggingForm>(kFirst).onLoad = [&](LoggingForm& f) {
+    window = f.hWnd();
+    throw RuntimeError("load what failed");
+  };
   EXPECT_EQ(runtime.Run<LoggingForm>(kFirst), 1);
   EXPECT_EQ(errors, (std::vector<std::string>{"load what failed"}));
-  EXPECT_FALSE(first.IsLoaded());
-  EXPECT_EQ(Record().events.back(), "Terminate First");
+  // The form object is gone with the program's end: its window went first.
+  EXPECT_FALSE(IsWindow(window));
+  EXPECT_EQ(Record().events, (std::vector<std::string>{"create First", "Load First",
+                                                       "destroy First", "Terminate First"}));
 }
 
 TEST_F(FormsRuntime, AStartUpFormHiddenByItsLoadStaysHidden) {
