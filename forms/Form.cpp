@@ -257,7 +257,7 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       break;
     case WM_PAINT:
       if (background_) {
-        OnPaint();
+        PaintClientWithPicture(window_, *background_);
         return 0;
       }
       break;
@@ -283,9 +283,3 @@ void Form::RaiseClick(WPARAM wParam) {
   OnClick(control);
 }
 
-void Form::OnPaint() {
-  PaintScope paint(window_);
-  RECT client;
-  GetClientRect(window_, &client);
-  PaintPictureOn(paint.Get(), client, *background_, GetSysColorBrush(COLOR_BTNFACE));
-}

@@ -69,7 +69,6 @@ class Form {
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
   void RaiseMouseMove(WPARAM wParam, LPARAM lParam);
   void RaiseClick(WPARAM wParam);
-  void OnPaint();
 
   Runtime& runtime_;
   const FormProperties& properties_;

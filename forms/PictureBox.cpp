@@ -1,6 +1,5 @@
 #include "PictureBox.h"
 
-#include "Handles.h"
 #include "WindowClass.h"
 #include "RuntimeError.h"
 #include "Screen.h"
@@ -41,7 +40,7 @@ LRESULT CALLBACK PictureBox::WindowProc(HWND window, UINT message, WPARAM wParam
   if (self) {
     switch (message) {
       case WM_PAINT:
-        self->OnPaint();
+        PaintClientWithPicture(window, self->picture_);
         return 0;
       case WM_ERASEBKGND:
         return 1;  // WM_PAINT covers every pixel; erasing first would flicker
@@ -52,11 +51,4 @@ LRESULT CALLBACK PictureBox::WindowProc(HWND window, UINT message, WPARAM wParam
     }
   }
   return DefWindowProcW(window, message, wParam, lParam);
-}
-
-void PictureBox::OnPaint() {
-  PaintScope paint(window_);
-  RECT client;
-  GetClientRect(window_, &client);
-  PaintPictureOn(paint.Get(), client, picture_, GetSysColorBrush(COLOR_BTNFACE));
 }

@@ -24,7 +24,6 @@ class PictureBox {
 
  private:
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-  void OnPaint();
 
   ResourcePicture picture_;
   HWND window_ = nullptr;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "Handles.h"
 #include "RuntimeError.h"
 
 namespace {
@@ -44,11 +45,14 @@ void ResourcePicture::Draw(HDC dc, int x, int y) const {
   SetDIBitsToDevice(dc, x, y, Width(), Height(), 0, 0, 0, Height(), bits_, info_, DIB_RGB_COLORS);
 }
 
-void PaintPictureOn(HDC dc, const RECT& area, const ResourcePicture& picture, HBRUSH rest) {
-  picture.Draw(dc, area.left, area.top);
+void PaintClientWithPicture(HWND window, const ResourcePicture& picture) {
+  PaintScope paint(window);
+  const HDC dc = paint.Get();
+  RECT client;
+  GetClientRect(window, &client);
+  picture.Draw(dc, 0, 0);
   const int saved = SaveDC(dc);
-  ExcludeClipRect(dc, area.left, area.top, area.left + picture.Width(),
-                  area.top + picture.Height());
-  FillRect(dc, &area, rest);
+  ExcludeClipRect(dc, 0, 0, picture.Width(), picture.Height());
+  FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
   RestoreDC(dc, saved);
 }

@@ -24,6 +24,7 @@ class ResourcePicture {
   const void* bits_;
 };
 
-// Paints the picture at the top-left of the rectangle and the rest of it with
-// the brush, without painting any pixel twice (no flicker).
-void PaintPictureOn(HDC dc, const RECT& area, const ResourcePicture& picture, HBRUSH rest);
+// Answers WM_PAINT: the picture at the top-left of the client area and the
+// rest in the button face, the window's own colour, without painting any
+// pixel twice (no flicker).
+void PaintClientWithPicture(HWND window, const ResourcePicture& picture);
