@@ -94,13 +94,7 @@ HWND Form::hWnd() const {
 }
 
 HICON Form::Icon() {
-  if (!icon_ && properties_.iconResource) {
-    icon_.Reset(static_cast<HICON>(LoadImageW(runtime_.Instance(),
-                                              MAKEINTRESOURCEW(properties_.iconResource),
-                                              IMAGE_ICON, 32, 32, LR_DEFAULTCOLOR)));
-    if (!icon_) RaiseLastError("load the form's icon");
-  }
-  return icon_.Get();
+  return properties_.iconResource ? runtime_.IconResource(properties_.iconResource) : nullptr;
 }
 
 UniqueMenu Form::CreateMenuBar() const {

@@ -36,7 +36,7 @@ class Form {
   bool Visible() const;
   void SetVisible(bool visible);
   HWND hWnd() const;
-  // The form's icon handle, owned by the form's object.
+  // The form's icon; forms with the same icon share one handle.
   HICON Icon();
   // Pops the items of a top-level menu up at the pointer, the default item in
   // bold; a chosen item raises its Click.
@@ -73,7 +73,6 @@ class Form {
   Runtime& runtime_;
   const FormProperties& properties_;
   HWND window_ = nullptr;
-  UniqueIcon icon_;
   std::optional<ResourcePicture> background_;
   std::optional<PictureBox> picture1_;
   bool hiddenByLoad_ = false;

@@ -22,6 +22,16 @@ Form* Runtime::Find(const FormProperties& properties) const {
   return nullptr;
 }
 
+HICON Runtime::IconResource(int id) {
+  UniqueIcon& icon = icons_[id];
+  if (!icon) {
+    icon.Reset(static_cast<HICON>(
+        LoadImageW(instance_, MAKEINTRESOURCEW(id), IMAGE_ICON, 32, 32, LR_DEFAULTCOLOR)));
+    if (!icon) RaiseLastError("load the form's icon");
+  }
+  return icon.Get();
+}
+
 bool Runtime::AnyFormLoaded() const {
   for (const auto& form : forms_) {
     if (form->IsLoaded()) return true;

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -26,6 +27,9 @@ class Runtime {
   HINSTANCE Instance() const { return instance_; }
   class Screen& Screen() { return screen_; }
   Win32Routines& Routines() { return routines_; }
+  // An icon of the program's resources, loaded once and kept until the run
+  // time ends, so every form showing it shares one handle.
+  HICON IconResource(int id);
 
   // The one object of the form that these stored properties describe, made on
   // the first reference, without a window and without Load.
@@ -92,6 +96,8 @@ class Runtime {
   HINSTANCE instance_;
   class Screen screen_;
   Win32Routines routines_;
+  // Before the forms, so their windows are gone before the icons they show.
+  std::map<int, UniqueIcon> icons_;
   std::vector<std::unique_ptr<Form>> forms_;
   std::optional<RuntimeError> error_;
   ErrorReporter reportError_;
