@@ -8,18 +8,17 @@
 namespace {
 
 // The program's forms by name: Form1 and Form2 share a title.
-std::string FormName(const Form* form, HWND window) {
+std::string LoggedName(const Form* form, HWND window) {
   if (!form) return WindowTitle(window);
   if (&form->Properties() == &kForm1Properties) return "Form1";
   for (Viewer viewer : kViewers) {
-    if (&form->Properties() == &ViewerFormProperties(viewer))
-      return "Form" + std::to_string(static_cast<int>(viewer) + 2);
+    if (&form->Properties() == &ViewerFormProperties(viewer)) return FormName(viewer);
   }
   return Narrow(form->Properties().caption);
 }
 
 std::string FormOf(HWND window) {
-  return FormName(reinterpret_cast<const Form*>(GetWindowLongPtrW(window, GWLP_USERDATA)), window);
+  return LoggedName(reinterpret_cast<const Form*>(GetWindowLongPtrW(window, GWLP_USERDATA)), window);
 }
 
 BOOL WINAPI RecordShellNotifyIconA(DWORD message, void* data) {
@@ -63,11 +62,10 @@ LRESULT CALLBACK LogWindows(int code, WPARAM wParam, LPARAM lParam) {
         !IS_INTRESOURCE(create->lpszClass) && std::wcscmp(create->lpszClass, Form::kClassName) == 0)
       Record().events.push_back(
           "create " + (create->lpCreateParams
-                           ? FormName(static_cast<const Form*>(create->lpCreateParams), nullptr)
+                           ? LoggedName(static_cast<const Form*>(create->lpCreateParams), nullptr)
                            : Narrow(create->lpszName ? create->lpszName : L"")));
   } else if (code == HCBT_DESTROYWND && IsFormWindow(window)) {
-    Record().events.push_back(
-        "destroy " + FormOf(window));
+    Record().events.push_back("destroy " + FormOf(window));
   }
   return CallNextHookEx(nullptr, code, wParam, lParam);
 }
@@ -96,6 +94,8 @@ std::int32_t ReadInt32(const unsigned char* bytes) {
 HWND WindowOf(const ShellCall& call) {
   return reinterpret_cast<HWND>(static_cast<INT_PTR>(ReadInt32(&call.bytes[4])));
 }
+
+std::string FormName(Viewer viewer) { return "Form" + std::to_string(static_cast<int>(viewer) + 2); }
 
 ProgramTest::ProgramTest() {
   Record() = Recorded{};

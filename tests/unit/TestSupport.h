@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "forms/Runtime.h"
+#include "viewers/ViewerForm.h"
 
 // One call the program made through the routine binding.
 struct ShellCall {
@@ -35,6 +36,8 @@ std::string WindowTitle(HWND window);
 std::int32_t ReadInt32(const unsigned char* bytes);
 // The window a recorded call names (its hWnd field).
 HWND WindowOf(const ShellCall& call);
+// "Form2" to "Form6", as the log names the viewers.
+std::string FormName(Viewer viewer);
 
 // A run time with the three routines recorded instead of called, run-time
 // errors collected instead of shown, and top-level windows logged as they

@@ -18,8 +18,6 @@ using Events = std::vector<std::string>;
 const std::string kTopmost = " topmost 0,0,0,0 flags 3";
 const std::string kBengaliKeyboard = "LoadKeyboardLayoutA 00000445 flags 2";
 
-std::string Name(Viewer viewer) { return "Form" + std::to_string(static_cast<int>(viewer) + 2); }
-
 // Form1 started; each Choose() is a real left press on the icon answered by
 // choosing the item in the layout menu.
 class LayoutMenu : public ProgramTest {
@@ -54,11 +52,13 @@ TEST_F(LayoutMenu, EachItemShowsItsViewerThenUnloadsTheOthersAndOnlyTheFirstAsks
     for (const LayoutChoice& to : kLayoutChoices) {
       if (&from == &to) continue;
       Choose(from.menuItem);
-      Events expected = {"create " + Name(to.shown), "SetWindowPos " + Name(to.shown) + kTopmost,
-                         "destroy " + Name(from.shown)};
+      Events expected = {"create " + FormName(to.shown),
+                         "SetWindowPos " + FormName(to.shown) + kTopmost,
+                         "destroy " + FormName(from.shown)};
       if (to.requestsBengaliKeyboard) expected.push_back(kBengaliKeyboard);
-      EXPECT_EQ(Choose(to.menuItem), expected) << Name(from.shown) << " to " << Name(to.shown);
-      for (::Viewer v : kViewers) EXPECT_EQ(Viewer(v).IsLoaded(), v == to.shown) << Name(v);
+      EXPECT_EQ(Choose(to.menuItem), expected)
+          << FormName(from.shown) << " to " << FormName(to.shown);
+      for (::Viewer v : kViewers) EXPECT_EQ(Viewer(v).IsLoaded(), v == to.shown) << FormName(v);
     }
   }
   EXPECT_TRUE(errors.empty());
