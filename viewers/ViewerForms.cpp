@@ -18,7 +18,7 @@ constexpr PictureBoxProperties kPicture1[] = {
 };
 
 constexpr FormProperties ViewerFormRow(const wchar_t* title, int width, int height, int background,
-                                const PictureBoxProperties& picture1) {
+                                       const PictureBoxProperties& picture1) {
   return {.caption = title,
           .borderStyle = BorderStyle::FixedSingle,
           .minButton = false,
@@ -34,7 +34,7 @@ constexpr FormProperties ViewerFormRow(const wchar_t* title, int width, int heig
 constexpr std::array<FormProperties, 5> kViewerForms = {{
     ViewerFormRow(L"Korvasi Layout Viewer", 10215, 3750, 0, kPicture1[0]),
     ViewerFormRow(L"Korvasi Inscript Layout Viewer", 10215, 3750, IDB_KEYBOARD_KORVASI_INSCRIPT,
-           kPicture1[1]),
+                  kPicture1[1]),
     ViewerFormRow(L"Uni Meranthi", 10215, 3750, 0, kPicture1[2]),
     ViewerFormRow(L"Oskin-Dravik1", 10185, 3720, IDB_BACKGROUND_DRAVIK, kPicture1[3]),
     ViewerFormRow(L"Quorin", 10215, 3750, 0, kPicture1[4]),
