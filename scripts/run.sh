@@ -17,16 +17,20 @@ fi
 korvasi_virtual_display
 trap 'wineserver -k 2>/dev/null || true; kill $KORVASI_X_PIDS 2>/dev/null || true' EXIT
 wine "$exe" &
-# The icon docks into the tray host's panel at the bottom right.
+# The tray host's panel, bottom right: sets pw, ph, px and py.
+read_panel() {
+  pw=0
+  eval "$(xwininfo -root -tree 2>/dev/null | awk '/"panel"/ {split($(NF-1), a, /[x+]/); print "pw=" a[1] "; ph=" a[2] "; px=" a[3] "; py=" a[4]; exit}')"
+}
+# The panel grows from nothing as the icon docks, and moves as it settles.
 for _ in $(seq 100); do
-  geometry=$(xwininfo -root -tree 2>/dev/null | awk '/"panel"/ {print $(NF-1)}' | head -1)
-  width=${geometry%%x*}
-  [ -n "$width" ] && [ "$width" -ge 20 ] 2>/dev/null && break
+  read_panel
+  [ "$pw" -ge 20 ] && break
   sleep 0.1
 done
 sleep 1
+read_panel
 # The middle of the panel's right-most 22 pixels is our icon.
-eval "$(xwininfo -root -tree | awk '/"panel"/ {split($(NF-1), a, /[x+]/); print "pw=" a[1] "; ph=" a[2] "; px=" a[3] "; py=" a[4]; exit}')"
 xdotool mousemove $((px + pw - 11)) $((py + ph / 2)) click 1
 sleep 1.5
 shot="$BUILD/run-screenshot.png"
