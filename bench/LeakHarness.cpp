@@ -14,7 +14,6 @@
 #include "Probes.h"
 #include "forms/Runtime.h"
 #include "tray/Form1.h"
-#include "tray/LayoutSwitching.h"
 #include "viewers/ViewerForm.h"
 
 namespace {
@@ -89,7 +88,7 @@ void Pump(Runtime& runtime) {
 }
 
 bool OnlyShown(Runtime& runtime, int shown) {
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < static_cast<int>(std::size(kViewers)); ++i) {
     if (DefaultInstance(runtime, kViewers[i]).Visible() != (i == shown)) return false;
   }
   return true;
@@ -99,27 +98,32 @@ bool OnlyShown(Runtime& runtime, int shown) {
 
 int main(int argc, char** argv) {
   const int cycles = argc > 1 ? std::atoi(argv[1]) : 1000;
-  Runtime runtime(GetModuleHandleW(nullptr));
-  int errors = 0;
-  runtime.SetErrorReporter([&](const RuntimeError& error) {
-    ++errors;
-    std::fprintf(stderr, "run-time error: %s\n", error.Operation().c_str());
-  });
+  // Run-time errors are counted and printed, not shown in a message box.
+  struct Counting : Platform {
+    void ReportError(const std::wstring&, const std::wstring& text) override {
+      ++errors;
+      std::fprintf(stderr, "%ls\n", text.c_str());
+    }
+    int errors = 0;
+  } platform;
+  Runtime runtime(GetModuleHandleW(nullptr), platform);
+  const int& errors = platform.errors;
   HWND form1 = runtime.StartUp<Form1>(kForm1Properties).hWnd();
   Pump(runtime);
   const std::string initial = Snapshot();
 
   int failures = 0;
+  const int count = static_cast<int>(kLayouts.size());
   auto cycle = [&](int k) {
-    const LayoutChoice& a = kLayoutChoices[k % 5];
-    const LayoutChoice& b = kLayoutChoices[(k + 1) % 5];
-    PostMessageW(form1, WM_COMMAND, a.menuItem + 1, 0);  // menu controls count from 1
+    const int a = k % count;
+    const int b = (k + 1) % count;
+    PostMessageW(form1, WM_COMMAND, MenuCommand(LayoutMenuItem(a)), 0);
     Pump(runtime);
-    const bool opened = OnlyShown(runtime, k % 5);
-    PostMessageW(form1, WM_COMMAND, b.menuItem + 1, 0);
+    const bool opened = OnlyShown(runtime, a);
+    PostMessageW(form1, WM_COMMAND, MenuCommand(LayoutMenuItem(b)), 0);
     Pump(runtime);
-    const bool switched = OnlyShown(runtime, (k + 1) % 5);
-    ViewerForm& shown = DefaultInstance(runtime, b.shown);
+    const bool switched = OnlyShown(runtime, b);
+    ViewerForm& shown = DefaultInstance(runtime, kViewers[b]);
     if (shown.IsLoaded()) PostMessageW(shown.hWnd(), WM_CLOSE, 0, 0);
     Pump(runtime);
     const bool closed = OnlyShown(runtime, -1);

@@ -1,14 +1,10 @@
 #include "Form.h"
 
-#include "WindowClass.h"
-
 #include "Runtime.h"
 #include "RuntimeError.h"
+#include "WindowClass.h"
 
 namespace {
-
-// Menu controls are numbered from 1 in WM_COMMAND: 0 would mean "no item".
-constexpr int kFirstMenuCommand = 1;
 
 DWORD StyleFor(const FormProperties& p) {
   DWORD style = WS_CLIPCHILDREN;
@@ -104,7 +100,7 @@ UniqueMenu Form::CreateMenuBar() const {
   HMENU open = nullptr;
   for (std::size_t i = 0; i < properties_.menus.size(); ++i) {
     const MenuControlProperties& control = properties_.menus[i];
-    const UINT_PTR command = kFirstMenuCommand + i;
+    const UINT_PTR command = MenuCommand(static_cast<int>(i));
     if (control.submenu) {
       // The bar owns the submenu once appended; until then nothing would free it.
       open = CreatePopupMenu();
@@ -175,19 +171,13 @@ HWND Form::CreateFormWindow() {
 
 void Form::PopupMenu(int menu, int defaultItem) {
   HWND owner = hWnd();
-  if (const auto& replacement = runtime_.PopupMenuReplacement()) {
-    const int chosen = replacement(*this, menu, defaultItem);
-    // The same road as a real menu's choice: a WM_COMMAND to the owner.
-    if (chosen >= 0) PostMessageW(owner, WM_COMMAND, kFirstMenuCommand + chosen, 0);
-    return;
-  }
   // The stored tree lists each top-level menu before its items, so its place
   // among the top-level menus is the count of submenus before it.
   int position = 0;
   for (int i = 0; i < menu; ++i) position += properties_.menus[i].submenu ? 1 : 0;
   HMENU items = GetSubMenu(GetMenu(owner), position);
   if (!items) RaiseLastError("find the pop-up menu");
-  SetMenuDefaultItem(items, kFirstMenuCommand + defaultItem, FALSE);
+  SetMenuDefaultItem(items, MenuCommand(defaultItem), FALSE);
 
   POINT pointer{};
   GetCursorPos(&pointer);
@@ -198,8 +188,8 @@ void Form::PopupMenu(int menu, int defaultItem) {
   // after a click elsewhere or Esc.
   SetForegroundWindow(owner);
   SetLastError(ERROR_SUCCESS);
-  const BOOL shown = TrackPopupMenuEx(items, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON,
-                                      pointer.x, pointer.y, owner, nullptr);
+  const BOOL shown = runtime_.Platform().TrackPopupMenu(
+      items, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON, pointer, owner);
   const DWORD error = GetLastError();
   // Makes the task switch that lets the next click elsewhere close a menu.
   PostMessageW(owner, WM_NULL, 0, 0);
@@ -271,7 +261,7 @@ void Form::RaiseMouseMove(WPARAM wParam, LPARAM lParam) {
 }
 
 void Form::RaiseClick(WPARAM wParam) {
-  const int control = static_cast<int>(LOWORD(wParam)) - kFirstMenuCommand;
+  const int control = MenuControl(LOWORD(wParam));
   if (control < 0 || control >= static_cast<int>(properties_.menus.size())) return;
   if (properties_.menus[control].submenu) return;
   OnClick(control);

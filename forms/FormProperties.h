@@ -25,6 +25,11 @@ struct MenuControlProperties {
   bool submenu;
 };
 
+// The command a menu control's item sends in WM_COMMAND, and back: numbered
+// from 1, since 0 would mean "no item".
+constexpr unsigned MenuCommand(int control) { return static_cast<unsigned>(control) + 1; }
+constexpr int MenuControl(unsigned command) { return static_cast<int>(command) - 1; }
+
 struct PictureBoxProperties {
   TwipsRect bounds;
   int tabIndex;

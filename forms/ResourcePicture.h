@@ -2,26 +2,28 @@
 
 #include <windows.h>
 
+#include "BitmapFile.h"
+
 // A bitmap file stored whole among the program's resources, drawn straight
 // from the mapped image: nothing is copied or converted, so showing a picture
 // costs no memory of its own.
 class ResourcePicture {
  public:
-  // Finds the resource; raises a run-time error if it is missing or not an
-  // uncompressed bitmap file.
-  static ResourcePicture Find(HINSTANCE instance, int id);
+  // Finds the resource in the module; raises a run-time error if it is
+  // missing or not a bitmap file the program can draw.
+  static ResourcePicture Find(HMODULE module, int id);
 
-  int Width() const { return info_->bmiHeader.biWidth; }
-  int Height() const { return info_->bmiHeader.biHeight; }
+  const BitmapFile& Bitmap() const { return bitmap_; }
+  int Width() const { return bitmap_.Width(); }
+  int Height() const { return bitmap_.Height(); }
 
   // Draws one picture pixel per screen pixel with the top-left at (x, y).
   void Draw(HDC dc, int x, int y) const;
 
  private:
-  ResourcePicture(const BITMAPINFO* info, const void* bits) : info_(info), bits_(bits) {}
+  explicit ResourcePicture(const BitmapFile& bitmap) : bitmap_(bitmap) {}
 
-  const BITMAPINFO* info_;
-  const void* bits_;
+  BitmapFile bitmap_;
 };
 
 // Answers WM_PAINT: the picture at the top-left of the client area and the

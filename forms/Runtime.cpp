@@ -2,9 +2,10 @@
 
 #include <string>
 
-Runtime::Runtime(HINSTANCE instance) : instance_(instance) {
+Runtime::Runtime(HINSTANCE instance, class Platform& platform)
+    : instance_(instance), platform_(platform), screen_(platform), routines_(platform) {
   // A failure here is reported like any other once Run starts. A second run
-  // time in one process (tests) finds the classes registered.
+  // time in one process finds the classes registered.
   Guard([&] {
     if (!Form::RegisterClass(instance) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
       RaiseLastError("register the form class");
@@ -60,11 +61,7 @@ int Runtime::Loop() {
   if (error_) {
     // A pending quit would close the message box at once.
     PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
-    if (reportError_) {
-      reportError_(*error_);
-    } else {
-      ReportWithMessageBox(*error_);
-    }
+    Report(*error_);
   }
   EndProgram();
   return error_ ? 1 : 0;
@@ -77,7 +74,7 @@ void Runtime::EndProgram() {
   forms_.clear();
 }
 
-void Runtime::ReportWithMessageBox(const RuntimeError& error) const {
+void Runtime::Report(const RuntimeError& error) const {
   std::wstring text = L"Run-time error: could not ";
   text.append(error.Operation().begin(), error.Operation().end());
   text += L".";
@@ -92,6 +89,5 @@ void Runtime::ReportWithMessageBox(const RuntimeError& error) const {
       LocalFree(system);
     }
   }
-  const wchar_t* title = forms_.empty() ? L"" : forms_.front()->Properties().caption;
-  MessageBoxW(nullptr, text.c_str(), title, MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+  platform_.ReportError(forms_.empty() ? L"" : forms_.front()->Properties().caption, text);
 }

@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -10,6 +9,7 @@
 
 #include "Form.h"
 #include "FormProperties.h"
+#include "Platform.h"
 #include "RuntimeError.h"
 #include "Screen.h"
 #include "Win32Routines.h"
@@ -18,13 +18,14 @@
 // the program, and what happens to a run-time error.
 class Runtime {
  public:
-  explicit Runtime(HINSTANCE instance);
+  explicit Runtime(HINSTANCE instance, Platform& platform = Platform::Windows());
   // Unloads every form and ends every object that still lives.
   ~Runtime();
   Runtime(const Runtime&) = delete;
   Runtime& operator=(const Runtime&) = delete;
 
   HINSTANCE Instance() const { return instance_; }
+  Platform& Platform() const { return platform_; }
   class Screen& Screen() { return screen_; }
   Win32Routines& Routines() { return routines_; }
   // An icon of the program's resources, loaded once and kept until the run
@@ -75,31 +76,20 @@ class Runtime {
   // After a run-time error no further event is raised.
   bool Failed() const { return error_.has_value(); }
 
-  using ErrorReporter = std::function<void(const RuntimeError&)>;
-  // Replaces the message box that reports a run-time error.
-  void SetErrorReporter(ErrorReporter reporter) { reportError_ = std::move(reporter); }
-
-  // Stands in for the user at a pop-up: told which menu a form asks for, it
-  // answers with the chosen item, or -1 for none (tests).
-  using PopupMenuHandler = std::function<int(Form& form, int menu, int defaultItem)>;
-  void SetPopupMenuHandler(PopupMenuHandler handler) { popupMenu_ = std::move(handler); }
-  const PopupMenuHandler& PopupMenuReplacement() const { return popupMenu_; }
-
  private:
   Form* Find(const FormProperties& properties) const;
   void Fail(const RuntimeError& error);
   int Loop();
   // Unloads every form, then ends every object.
   void EndProgram();
-  void ReportWithMessageBox(const RuntimeError& error) const;
+  void Report(const RuntimeError& error) const;
 
   HINSTANCE instance_;
+  class Platform& platform_;
   class Screen screen_;
   Win32Routines routines_;
   // Before the forms, so their windows are gone before the icons they show.
   std::map<int, UniqueIcon> icons_;
   std::vector<std::unique_ptr<Form>> forms_;
   std::optional<RuntimeError> error_;
-  ErrorReporter reportError_;
-  PopupMenuHandler popupMenu_;
 };

@@ -1,10 +1,8 @@
 #include "Screen.h"
 
-#include <windows.h>
-
 #include <cmath>
 
-#include "Handles.h"
+#include "Platform.h"
 #include "RuntimeError.h"
 
 namespace {
@@ -15,20 +13,15 @@ constexpr float kTwipsPerInch = 1440.0f;
 
 const Screen::Resolution& Screen::Read() const {
   if (!resolution_) {
-    ScreenDC screen;
-    if (!screen.Get()) RaiseLastError("read the screen");
-    const int dotsX = GetDeviceCaps(screen.Get(), LOGPIXELSX);
-    const int dotsY = GetDeviceCaps(screen.Get(), LOGPIXELSY);
-    if (dotsX <= 0 || dotsY <= 0) throw RuntimeError("read the screen's resolution");
-    resolution_ = Resolution{kTwipsPerInch / static_cast<float>(dotsX),
-                             kTwipsPerInch / static_cast<float>(dotsY)};
+    const Platform::DotsPerInch dots = platform_.ScreenDotsPerInch();
+    if (dots.x <= 0 || dots.y <= 0) throw RuntimeError("read the screen's resolution");
+    resolution_ = Resolution{kTwipsPerInch / static_cast<float>(dots.x),
+                             kTwipsPerInch / static_cast<float>(dots.y)};
   }
   return *resolution_;
 }
 
-float Screen::TwipsPerPixelX() const {
-  return fixedTwipsPerPixelX_ ? *fixedTwipsPerPixelX_ : Read().twipsPerPixelX;
-}
+float Screen::TwipsPerPixelX() const { return Read().twipsPerPixelX; }
 
 float Screen::TwipsPerPixelY() const { return Read().twipsPerPixelY; }
 

@@ -2,14 +2,15 @@
 
 #include <optional>
 
+class Platform;
+
 // The screen as forms see it: how many twips (1/1440 inch) make one pixel.
 class Screen {
  public:
+  explicit Screen(Platform& platform) : platform_(platform) {}
+
   float TwipsPerPixelX() const;
   float TwipsPerPixelY() const;
-
-  // Fixes TwipsPerPixelX instead of reading the display (tests use odd values).
-  void SetTwipsPerPixelX(float twipsPerPixel) { fixedTwipsPerPixelX_ = twipsPerPixel; }
 
  private:
   struct Resolution {
@@ -19,8 +20,8 @@ class Screen {
   // Read once: the DPI a process sees stays the same while it runs.
   const Resolution& Read() const;
 
+  Platform& platform_;
   mutable std::optional<Resolution> resolution_;
-  std::optional<float> fixedTwipsPerPixelX_;
 };
 
 // Twips to whole pixels at the given setting, to the nearest pixel.

@@ -6,10 +6,11 @@
 #include <cstddef>
 
 #include "Handles.h"
+#include "Platform.h"
 
 // The Win32 routines that the program's own code calls by name. Each is looked
 // up in its library on its first call, never imported, so no routine is bound
-// before it is needed and every call passes one seam that tests can watch.
+// before it is needed and every call passes one place that tests can watch.
 enum class Win32Routine { ShellNotifyIconA, SetWindowPos, LoadKeyboardLayoutA, Count };
 
 struct Win32RoutineName {
@@ -33,7 +34,9 @@ class Win32Routines {
  public:
   using Names = std::array<Win32RoutineName, static_cast<std::size_t>(Win32Routine::Count)>;
 
-  explicit Win32Routines(const Names& names = kWin32RoutineNames) : names_(names) {}
+  explicit Win32Routines(Platform& platform = Platform::Windows(),
+                         const Names& names = kWin32RoutineNames)
+      : platform_(platform), names_(names) {}
 
   // Calls the routine and keeps the thread's last error of that call.
   template <typename Fn, typename... Args>
@@ -48,15 +51,13 @@ class Win32Routines {
   // The address a call would go to; looks it up on first use.
   FARPROC Address(Win32Routine routine);
 
-  // Sends every later call of the routine to another function of the same
-  // signature (tests use it to record what the program hands to Windows).
-  void Replace(Win32Routine routine, FARPROC replacement);
-
   DWORD LastError() const { return lastError_; }
 
  private:
   static std::size_t Index(Win32Routine routine) { return static_cast<std::size_t>(routine); }
+  HMODULE LoadFromSystemDirectory(const wchar_t* library);
 
+  Platform& platform_;
   Names names_;
   std::array<FARPROC, static_cast<std::size_t>(Win32Routine::Count)> addresses_{};
   std::array<UniqueLibrary, static_cast<std::size_t>(Win32Routine::Count)> libraries_;

@@ -1,5 +1,7 @@
 #include "tray/Form1.h"
 
+#include <string_view>
+
 #include "forms/Runtime.h"
 #include "resources/ResourceIds.h"
 #include "tray/LayoutSwitching.h"
@@ -8,16 +10,23 @@
 
 namespace {
 
-constexpr MenuControlProperties kForm1Menus[] = {
-    {"MenuPopup", L"Popup", true},
-    {"MenuVisible", L"Korvasi Layout", false},
-    {"MenuInscript", L"Korvasi Inscript", false},
-    {"MenuUnimeranthi", L"Uni Meranthi", false},
-    {"MenuDravik", L"Dravik", false},
-    {"MenuQuorin", L"Quorin", false},
-    {"MenuPopup1", L"Popup1", true},
-    {"MenuExit", L"Exit", false},
-};
+constexpr std::array<MenuControlProperties, MenuExit + 1> kForm1Menus = [] {
+  std::array<MenuControlProperties, MenuExit + 1> menus{};
+  menus[MenuPopup] = {"MenuPopup", L"Popup", true};
+  for (std::size_t i = 0; i < kLayouts.size(); ++i) menus[LayoutMenuItem(i)] = kLayouts[i].menuItem;
+  menus[MenuPopup1] = {"MenuPopup1", L"Popup1", true};
+  menus[MenuExit] = {"MenuExit", L"Exit", false};
+  return menus;
+}();
+
+// The names the code uses are the names the table gives its rows.
+constexpr bool Named(Form1Menu control, std::string_view name) {
+  return kForm1Menus[control].name == name;
+}
+static_assert(Named(MenuVisible, "MenuVisible") && Named(MenuInscript, "MenuInscript") &&
+                  Named(MenuUnimeranthi, "MenuUnimeranthi") && Named(MenuDravik, "MenuDravik") &&
+                  Named(MenuQuorin, "MenuQuorin"),
+              "the layout table's rows are in the order of Form1's menu controls");
 
 }  // namespace
 
@@ -45,16 +54,16 @@ void Form1::AddTrayIcon() {
   TrayIconData_.cbSize = kNotifyIconCallFormSize;
   TrayIconData_.hWnd = static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(hWnd()));
   TrayIconData_.uID = kTrayIconId;
-  TrayIconData_.uFlags = kTrayIconFlags;
+  TrayIconData_.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
   TrayIconData_.uCallbackMessage = kTrayCallbackMessage;
   TrayIconData_.hIcon = static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(Icon()));
   StoreTip(TrayIconData_, kTrayTip);
-  CallShell(kNimAdd);
+  CallShell(NIM_ADD);
 }
 
-void Form1::RemoveTrayIcon() { CallShell(kNimDelete); }
+void Form1::RemoveTrayIcon() { CallShell(NIM_DELETE); }
 
-void Form1::CallShell(std::uint32_t message) {
+void Form1::CallShell(DWORD message) {
   // The shell's answer is not examined: a refused icon leaves the program
   // running without one, as a failed removal goes unnoticed at the end.
   NotifyIconCallForm form = ToCallForm(TrayIconData_);
@@ -64,10 +73,10 @@ void Form1::CallShell(std::uint32_t message) {
 
 void Form1::OnMouseMove(int /*button*/, int /*shift*/, float x, float /*y*/) {
   switch (DecodeTrayMessage(x, runtime().Screen().TwipsPerPixelX())) {
-    case kLeftButtonDown:
+    case WM_LBUTTONDOWN:
       PopupMenu(MenuPopup, MenuVisible);
       break;
-    case kRightButtonDown:
+    case WM_RBUTTONDOWN:
       PopupMenu(MenuPopup1, MenuExit);
       break;
     default:
@@ -82,9 +91,9 @@ void Form1::OnClick(int menuControl) {
     for (Viewer viewer : kViewers) DefaultInstance(runtime(), viewer).Unload();
     return;
   }
-  for (const LayoutChoice& choice : kLayoutChoices) {
-    if (choice.menuItem == menuControl) ChooseLayout(runtime(), choice);
-  }
+  const int layout = menuControl - MenuVisible;
+  if (layout >= 0 && layout < static_cast<int>(std::size(kViewers)))
+    ChooseLayout(runtime(), kViewers[layout]);
 }
 
 bool Form1::OnOtherMessage(UINT message, WPARAM, LPARAM) {

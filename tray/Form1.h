@@ -4,8 +4,10 @@
 
 #include "forms/Form.h"
 #include "tray/TrayIconData.h"
+#include "viewers/Layouts.h"
 
-// Form1's menu controls, in their stored order.
+// Form1's menu controls, in their stored order: the layout menu, its five
+// items (the rows of the layout table, in order), the exit menu and "Exit".
 enum Form1Menu : int {
   MenuPopup,
   MenuVisible,
@@ -16,6 +18,11 @@ enum Form1Menu : int {
   MenuPopup1,
   MenuExit,
 };
+static_assert(MenuPopup1 == MenuVisible + static_cast<int>(kLayouts.size()),
+              "one item of the layout menu a layout");
+
+// The layout menu's item for a row of the layout table, and back.
+constexpr int LayoutMenuItem(std::size_t layout) { return MenuVisible + static_cast<int>(layout); }
 
 extern const FormProperties kForm1Properties;
 
@@ -39,7 +46,7 @@ class Form1 : public Form {
   bool OnOtherMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
-  void CallShell(std::uint32_t message);
+  void CallShell(DWORD message);
 
   TrayIconData TrayIconData_{};
   const UINT taskbarCreated_;

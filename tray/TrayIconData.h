@@ -1,8 +1,16 @@
 #pragma once
 
+#include <windows.h>
+#include <shellapi.h>
+
 #include <cstdint>
 
 #include "forms/RuntimeError.h"
+
+// The record keeps window and icon handles in 32-bit fields and the shell is
+// handed its 32-bit layout: a 64-bit build would pass truncated handles and a
+// record a 64-bit shell misreads.
+static_assert(sizeof(void*) == 4, "build for 32-bit Windows: the tray icon record is 32-bit only");
 
 // The tray icon as Form1 holds it: six integers and a 64-character tooltip,
 // kept from the icon's registration to its removal.
@@ -31,10 +39,9 @@ static_assert(sizeof(NotifyIconCallForm) == 88, "the shell reads exactly 88 byte
 
 inline constexpr std::int32_t kNotifyIconCallFormSize = sizeof(NotifyIconCallForm);
 inline constexpr std::int32_t kTrayIconId = 1;
-inline constexpr std::int32_t kTrayCallbackMessage = 0x200;  // WM_MOUSEMOVE
-inline constexpr std::int32_t kTrayIconFlags = 1 | 2 | 4;  // NIF_MESSAGE | NIF_ICON | NIF_TIP
-inline constexpr std::uint32_t kNimAdd = 0;
-inline constexpr std::uint32_t kNimDelete = 2;
+// The shell reports mouse activity on the icon as this message, with the
+// mouse message that happened in lParam.
+inline constexpr std::int32_t kTrayCallbackMessage = WM_MOUSEMOVE;
 
 // Stores the text and one NUL left-aligned in szTip, spaces after them; text
 // beyond the 64th character (the NUL included) is cut.

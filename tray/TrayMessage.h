@@ -7,6 +7,3 @@
 // Undoes that: X / TwipsPerPixelX, rounded to the nearest whole number, ties
 // to even. A division fault or a quotient outside 32 bits is a run-time error.
 std::int32_t DecodeTrayMessage(float x, float twipsPerPixelX);
-
-inline constexpr std::int32_t kLeftButtonDown = 0x201;   // WM_LBUTTONDOWN
-inline constexpr std::int32_t kRightButtonDown = 0x204;  // WM_RBUTTONDOWN

@@ -10,5 +10,5 @@ void ViewerForm::OnLoad() {
 }
 
 ViewerForm& DefaultInstance(Runtime& runtime, Viewer viewer) {
-  return runtime.DefaultInstance<ViewerForm>(ViewerFormProperties(viewer));
+  return runtime.DefaultInstance<ViewerForm>(LayoutOf(viewer).viewer);
 }

@@ -105,12 +105,12 @@ TEST_F(FormsRuntime, TheCloseBoxUnloadsThatFormAlone) {
 }
 
 TEST_F(FormsRuntime, MouseMoveGivesXAndYInTwips) {
+  platform.dotsPerInch = Platform::DotsPerInch{120, 144};
   LoggingForm& form = runtime.DefaultInstance<LoggingForm>(kFirst);
   form.Show();
-  runtime.Screen().SetTwipsPerPixelX(12.5f);
-  SendMessageW(form.hWnd(), WM_MOUSEMOVE, 0, MAKELPARAM(0x201, 7));
-  EXPECT_EQ(form.lastX, 0x201 * 12.5f);
-  EXPECT_EQ(form.lastY, 7 * runtime.Screen().TwipsPerPixelY());
+  SendMessageW(form.hWnd(), WM_MOUSEMOVE, 0, MAKELPARAM(WM_LBUTTONDOWN, 7));
+  EXPECT_EQ(form.lastX, WM_LBUTTONDOWN * 12.0f);
+  EXPECT_EQ(form.lastY, 7 * 10.0f);
 }
 
 TEST_F(FormsRuntime, TheProgramEndsWhenNoFormIsLoadedAndEveryObjectEndsOnce) {
@@ -128,7 +128,7 @@ TEST_F(FormsRuntime, TheProgramEndsWhenNoFormIsLoadedAndEveryObjectEndsOnce) {
             (std::vector<std::string>{"create First", "Load First", "create Second", "Load Second",
                                       "destroy Second", "destroy First", "Terminate Second",
                                       "Terminate First"}));
-  EXPECT_TRUE(errors.empty());
+  EXPECT_TRUE(platform.errors.empty());
 }
 
 TEST_F(FormsRuntime, ARunTimeErrorInAnEventIsReportedOnceAndTheProgramEndsInOrder) {
@@ -143,7 +143,8 @@ TEST_F(FormsRuntime, ARunTimeErrorInAnEventIsReportedOnceAndTheProgramEndsInOrde
     throw RuntimeError("do what failed");
   };
   EXPECT_EQ(runtime.Run<LoggingForm>(kFirst), 1);
-  EXPECT_EQ(errors, (std::vector<std::string>{"do what failed"}));
+  EXPECT_EQ(platform.errors,
+            (std::vector<std::string>{"Run-time error: could not do what failed."}));
   EXPECT_EQ(moves, 1);  // after the error no further event is raised
   EXPECT_EQ(Record().events, (std::vector<std::string>{"create First", "Load First",
                                                        "destroy First", "Terminate First"}));
@@ -156,7 +157,8 @@ TEST_F(FormsRuntime, ARunTimeErrorInTheStartUpFormsLoadEndsTheProgramToo) {
     throw RuntimeError("load what failed");
   };
   EXPECT_EQ(runtime.Run<LoggingForm>(kFirst), 1);
-  EXPECT_EQ(errors, (std::vector<std::string>{"load what failed"}));
+  EXPECT_EQ(platform.errors,
+            (std::vector<std::string>{"Run-time error: could not load what failed."}));
   // The form object is gone with the program's end: its window went first.
   EXPECT_FALSE(IsWindow(window));
   EXPECT_EQ(Record().events, (std::vector<std::string>{"create First", "Load First",

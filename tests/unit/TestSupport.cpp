@@ -7,13 +7,10 @@
 
 namespace {
 
-// The program's forms by name: Form1 and Form2 share a title.
+// Forms by their titles, but Form1, whose title Form2 shares.
 std::string LoggedName(const Form* form, HWND window) {
   if (!form) return WindowTitle(window);
   if (&form->Properties() == &kForm1Properties) return "Form1";
-  for (Viewer viewer : kViewers) {
-    if (&form->Properties() == &ViewerFormProperties(viewer)) return FormName(viewer);
-  }
   return Narrow(form->Properties().caption);
 }
 
@@ -95,19 +92,51 @@ HWND WindowOf(const ShellCall& call) {
   return reinterpret_cast<HWND>(static_cast<INT_PTR>(ReadInt32(&call.bytes[4])));
 }
 
-std::string FormName(Viewer viewer) { return "Form" + std::to_string(static_cast<int>(viewer) + 2); }
+template <typename Fn>
+FARPROC Routine(Fn* fn) {
+  return reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(fn));
+}
+
+FARPROC TestPlatform::FindRoutine(HMODULE library, const char* entry) {
+  const std::string name = entry;
+  if (name == "Shell_NotifyIconA") return Routine(&RecordShellNotifyIconA);
+  if (name == "SetWindowPos") return Routine(&RecordSetWindowPos);
+  if (name == "LoadKeyboardLayoutA") return Routine(&RecordLoadKeyboardLayoutA);
+  return Platform::FindRoutine(library, entry);
+}
+
+BOOL TestPlatform::TrackPopupMenu(HMENU menu, UINT flags, POINT at, HWND owner) {
+  Popup popup{owner, GetForegroundWindow() == owner, flags, at, {}, -1};
+  const int count = GetMenuItemCount(menu);
+  for (int i = 0; i < count; ++i) {
+    wchar_t text[64] = {};
+    GetMenuStringW(menu, i, text, 64, MF_BYPOSITION);
+    popup.items.emplace_back(text);
+  }
+  popup.defaultItem = static_cast<int>(GetMenuDefaultItem(menu, TRUE, 0));
+  popups.push_back(popup);
+  if (onPopup) onPopup(popup);
+
+  if (choices.empty()) return TRUE;
+  const std::wstring caption = choices.front();
+  choices.pop_front();
+  // As Windows does for a chosen item: its command, posted to the owner.
+  for (int i = 0; i < count; ++i) {
+    if (popup.items[i] == caption) PostMessageW(owner, WM_COMMAND, GetMenuItemID(menu, i), 0);
+  }
+  return TRUE;
+}
+
+Platform::DotsPerInch TestPlatform::ScreenDotsPerInch() {
+  return dotsPerInch ? *dotsPerInch : Platform::ScreenDotsPerInch();
+}
+
+void TestPlatform::ReportError(const std::wstring&, const std::wstring& text) {
+  errors.push_back(Narrow(text));
+}
 
 ProgramTest::ProgramTest() {
   Record() = Recorded{};
-  Win32Routines& routines = runtime.Routines();
-  routines.Replace(Win32Routine::ShellNotifyIconA,
-                   reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(&RecordShellNotifyIconA)));
-  routines.Replace(Win32Routine::SetWindowPos,
-                   reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(&RecordSetWindowPos)));
-  routines.Replace(Win32Routine::LoadKeyboardLayoutA,
-                   reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(&RecordLoadKeyboardLayoutA)));
-  runtime.SetErrorReporter([this](const RuntimeError& error) { errors.push_back(error.Operation()); });
-  runtime.SetPopupMenuHandler([](Form&, int, int) { return -1; });
   hook_ = SetWindowsHookExW(WH_CBT, LogWindows, nullptr, GetCurrentThreadId());
 }
 

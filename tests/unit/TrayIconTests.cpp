@@ -1,5 +1,8 @@
 // The tray icon: the record Form1 keeps, the 88 bytes the shell receives,
 // and when the icon is added and removed over a whole run.
+#include <windows.h>
+#include <shellapi.h>
+
 #include <cstring>
 #include <string>
 
@@ -11,9 +14,9 @@ namespace {
 constexpr char kTip[] = "Korvasi Layout Viewer - https://www.korvasi.example ";
 
 // Ends a run as the user would: a right press on the icon, then "Exit".
-void ExitThroughTheMenu(Runtime& runtime, HWND form1) {
-  runtime.SetPopupMenuHandler([](Form&, int menu, int) { return menu == MenuPopup1 ? MenuExit : -1; });
-  PostMessageW(form1, WM_MOUSEMOVE, 0, 0x204);
+void ExitThroughTheMenu(TestPlatform& platform, HWND form1) {
+  platform.choices.push_back(L"Exit");
+  PostMessageW(form1, WM_MOUSEMOVE, 0, WM_RBUTTONDOWN);
 }
 
 class TrayIconRun : public ProgramTest {
@@ -22,11 +25,11 @@ class TrayIconRun : public ProgramTest {
   // Form1's window, and the program is ended through "Exit".
   int RunProgram(std::function<void(HWND)> then = {}) {
     Record().onShellCall = [this, then](const ShellCall& call) {
-      if (call.message != 0) return;
+      if (call.message != NIM_ADD) return;
       HWND form1 = WindowOf(call);
       Record().onShellCall = {};
       if (then) then(form1);
-      ExitThroughTheMenu(runtime, form1);
+      ExitThroughTheMenu(platform, form1);
     };
     return runtime.Run<Form1>(kForm1Properties);
   }
@@ -38,7 +41,7 @@ TEST_F(TrayIconRun, AddsTheIconOnceAndRemovesItOnceWithTheSameWindowAndId) {
   EXPECT_EQ(RunProgram([&](HWND window) {
               form1 = window;
               Record().onShellCall = [&](const ShellCall& call) {
-                if (call.message == 2) windowAliveAtDelete = IsWindow(form1);
+                if (call.message == NIM_DELETE) windowAliveAtDelete = IsWindow(form1);
               };
             }),
             0);
@@ -46,13 +49,13 @@ TEST_F(TrayIconRun, AddsTheIconOnceAndRemovesItOnceWithTheSameWindowAndId) {
   ASSERT_EQ(Record().shellCalls.size(), 2u);
   const ShellCall& add = Record().shellCalls[0];
   const ShellCall& remove = Record().shellCalls[1];
-  EXPECT_EQ(add.message, 0u);     // NIM_ADD
-  EXPECT_EQ(remove.message, 2u);  // NIM_DELETE
+  EXPECT_EQ(add.message, DWORD{NIM_ADD});
+  EXPECT_EQ(remove.message, DWORD{NIM_DELETE});
   // The delete sends what the add stored, after Form1's window is gone.
   EXPECT_EQ(add.bytes, remove.bytes);
   EXPECT_FALSE(windowAliveAtDelete);
   EXPECT_NE(form1, nullptr);
-  EXPECT_TRUE(errors.empty());
+  EXPECT_TRUE(platform.errors.empty());
 }
 
 TEST_F(TrayIconRun, TheCallFormIsTheEightyEightByteAnsiRecord) {
@@ -74,8 +77,8 @@ TEST_F(TrayIconRun, TheCallFormIsTheEightyEightByteAnsiRecord) {
       {"cbSize", 0, 88},
       {"hWnd", 4, static_cast<std::int32_t>(reinterpret_cast<INT_PTR>(form1))},
       {"uID", 8, 1},
-      {"uFlags", 12, 7},
-      {"uCallbackMessage", 16, 0x200},
+      {"uFlags", 12, NIF_MESSAGE | NIF_ICON | NIF_TIP},
+      {"uCallbackMessage", 16, WM_MOUSEMOVE},
       {"hIcon", 20, static_cast<std::int32_t>(reinterpret_cast<INT_PTR>(formIcon))},
   };
   for (const Field& field : fields)
@@ -93,19 +96,17 @@ TEST_F(TrayIconRun, StartUpCompletesAndHidesForm1WhenTheShellRefusesTheIcon) {
   Record().shellAnswer = FALSE;
   bool loaded = false;
   bool visible = true;
-  runtime.SetPopupMenuHandler([&](Form& form, int menu, int) {
-    loaded = form.IsLoaded();
-    visible = IsWindowVisible(form.hWnd());
-    return menu == MenuPopup1 ? MenuExit : -1;
-  });
-  Record().onShellCall = [](const ShellCall& call) {
-    if (call.message == 0)
-      PostMessageW(WindowOf(call), WM_MOUSEMOVE, 0, 0x204);
+  platform.onPopup = [&](const Popup& popup) {
+    loaded = IsWindow(popup.owner);
+    visible = IsWindowVisible(popup.owner);
+  };
+  Record().onShellCall = [this](const ShellCall& call) {
+    if (call.message == NIM_ADD) ExitThroughTheMenu(platform, WindowOf(call));
   };
   EXPECT_EQ(runtime.Run<Form1>(kForm1Properties), 0);
   EXPECT_TRUE(loaded);
   EXPECT_FALSE(visible);
-  EXPECT_TRUE(errors.empty());
+  EXPECT_TRUE(platform.errors.empty());
 }
 
 TEST_F(TrayIconRun, ARestartedTaskbarGetsTheIconAgain) {
@@ -113,9 +114,9 @@ TEST_F(TrayIconRun, ARestartedTaskbarGetsTheIconAgain) {
     SendMessageW(form1, RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
   });
   ASSERT_EQ(Record().shellCalls.size(), 3u);
-  EXPECT_EQ(Record().shellCalls[1].message, 0u);
+  EXPECT_EQ(Record().shellCalls[1].message, DWORD{NIM_ADD});
   EXPECT_EQ(Record().shellCalls[1].bytes, Record().shellCalls[0].bytes);
-  EXPECT_EQ(Record().shellCalls[2].message, 2u);
+  EXPECT_EQ(Record().shellCalls[2].message, DWORD{NIM_DELETE});
 }
 
 TEST_F(ProgramTest, RemovingWithoutAnEarlierAddSendsAZeroRecordAndReportsNothing) {
@@ -125,10 +126,10 @@ TEST_F(ProgramTest, RemovingWithoutAnEarlierAddSendsAZeroRecordAndReportsNothing
 
   ASSERT_EQ(Record().shellCalls.size(), 2u);
   for (const ShellCall& call : Record().shellCalls) {
-    EXPECT_EQ(call.message, 2u);
+    EXPECT_EQ(call.message, DWORD{NIM_DELETE});
     for (int offset : {0, 4, 8}) EXPECT_EQ(ReadInt32(&call.bytes[offset]), 0) << offset;
   }
-  EXPECT_TRUE(errors.empty());
+  EXPECT_TRUE(platform.errors.empty());
 }
 
 struct TipCase {

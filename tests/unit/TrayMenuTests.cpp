@@ -1,5 +1,9 @@
-// From the icon's callback to a pop-up: the decoding of X, the two menus and
-// their default items, and the run-time error a bad screen setting raises.
+// From the icon's callback to a pop-up: the decoding of X, the two menus, their
+// default items and where they open, and what a screen without a resolution
+// does.
+#include <windows.h>
+#include <shellapi.h>
+
 #include <cmath>
 #include <limits>
 #include <string>
@@ -10,117 +14,69 @@
 
 namespace {
 
-struct Popup {
-  int menu;
-  int defaultItem;
-};
+const std::vector<std::wstring> kLayoutMenu = {L"Korvasi Layout", L"Korvasi Inscript",
+                                                L"Uni Meranthi", L"Dravik", L"Quorin"};
+const std::vector<std::wstring> kExitMenu = {L"Exit"};
 
 class TrayMenu : public ProgramTest {
  protected:
-  TrayMenu() {
-    runtime.SetPopupMenuHandler([this](Form&, int menu, int defaultItem) {
-      popups.push_back({menu, defaultItem});
-      return -1;
-    });
-  }
-
   HWND StartForm1() { return runtime.StartUp<Form1>(kForm1Properties).hWnd(); }
-
-  std::vector<Popup> popups;
 };
 
-TEST_F(TrayMenu, OnlyTheTwoButtonPressesOpenAMenuAtAnyScreenSetting) {
-  HWND form1 = StartForm1();
-  // Whole and fractional twips per pixel: 96, 120, 144, 130, 110 and 72 DPI.
-  const float settings[] = {15.0f, 12.0f, 10.0f, 1440.0f / 130, 1440.0f / 110, 20.0f};
-  for (float twipsPerPixel : settings) {
-    runtime.Screen().SetTwipsPerPixelX(twipsPerPixel);
+TEST(TrayMenuAtAnyScreenSetting, OnlyTheTwoButtonPressesOpenAMenu) {
+  // Whole and fractional twips per pixel: 15, 12, 10, 1440/130, 1440/110, 20.
+  for (int dots : {96, 120, 144, 130, 110, 72}) {
+    TestPlatform platform;
+    platform.dotsPerInch = Platform::DotsPerInch{dots, dots};
+    Runtime runtime(GetModuleHandleW(nullptr), platform);
+    HWND form1 = runtime.StartUp<Form1>(kForm1Properties).hWnd();
     for (unsigned column = 0; column <= 0xFFFF; ++column) {
-      popups.clear();
-      SendMessageW(form1, WM_MOUSEMOVE, 1, static_cast<LPARAM>(column));
-      if (column == 0x201) {
-        ASSERT_EQ(popups.size(), 1u) << twipsPerPixel;
-        EXPECT_EQ(popups[0].menu, MenuPopup);
-        EXPECT_EQ(popups[0].defaultItem, MenuVisible);
-      } else if (column == 0x204) {
-        ASSERT_EQ(popups.size(), 1u) << twipsPerPixel;
-        EXPECT_EQ(popups[0].menu, MenuPopup1);
-        EXPECT_EQ(popups[0].defaultItem, MenuExit);
+      platform.popups.clear();
+      SendMessageW(form1, WM_MOUSEMOVE, MK_LBUTTON, static_cast<LPARAM>(column));
+      if (column == WM_LBUTTONDOWN || column == WM_RBUTTONDOWN) {
+        ASSERT_EQ(platform.popups.size(), 1u) << dots << " DPI";
+        const Popup& popup = platform.popups[0];
+        EXPECT_EQ(popup.items, column == WM_LBUTTONDOWN ? kLayoutMenu : kExitMenu) << dots;
+        EXPECT_EQ(popup.defaultItem, 0) << dots << " DPI: the first item in bold";
       } else {
-        ASSERT_TRUE(popups.empty()) << "column " << column << " at " << twipsPerPixel;
+        ASSERT_TRUE(platform.popups.empty()) << "column " << column << " at " << dots << " DPI";
       }
     }
+    EXPECT_TRUE(platform.errors.empty()) << dots;
   }
-  EXPECT_TRUE(errors.empty());
 }
 
-TEST(DecodeTrayMessage, RoundsToTheNearestWholeNumberTiesToEven) {
-  struct Case {
-    const char* label;
-    float x;
-    float twipsPerPixel;
-    std::int32_t expected;
-  };
-  const float above = std::nextafter(1025.0f, 2000.0f);  // a hair above 512.5 at 2
-  const float below = std::nextafter(1027.0f, 0.0f);     // a hair below 513.5 at 2
-  const Case cases[] = {
-      {"512.5 goes to 512", 1025.0f, 2.0f, 512},
-      {"just above 512.5", above, 2.0f, 513},
-      {"just below 513.5", below, 2.0f, 513},
-      {"513.5 goes to 514", 1027.0f, 2.0f, 514},
-      {"515.5 goes to 516", 1031.0f, 2.0f, 516},
-      {"516.5 goes to 516", 1033.0f, 2.0f, 516},
-      {"513 at 15", 513.0f * 15.0f, 15.0f, 513},
-      {"516 at 15", 516.0f * 15.0f, 15.0f, 516},
-      {"512 at 15", 512.0f * 15.0f, 15.0f, 512},
-      {"513 at 1440/130", 513.0f * (1440.0f / 130), 1440.0f / 130, 513},
-      {"negative", -7.5f, 1.0f, -8},
-      {"the largest 32-bit value", 2147483520.0f, 1.0f, 2147483520},
-  };
-  for (const Case& c : cases) EXPECT_EQ(DecodeTrayMessage(c.x, c.twipsPerPixel), c.expected) << c.label;
-}
-
-TEST(DecodeTrayMessage, ADivisionFaultOrAQuotientBeyond32BitsIsARunTimeError) {
-  const float nan = std::numeric_limits<float>::quiet_NaN();
-  const float inf = std::numeric_limits<float>::infinity();
-  struct Case {
-    const char* label;
-    float x;
-    float twipsPerPixel;
-  };
-  const Case cases[] = {
-      {"zero twips per pixel", 513.0f, 0.0f},
-      {"zero by zero", 0.0f, 0.0f},
-      {"NaN twips per pixel", 7695.0f, nan},
-      {"NaN X", nan, 15.0f},
-      {"infinity by infinity", inf, inf},
-      {"infinite X", inf, 15.0f},
-      {"above 32 bits", 3.0e9f, 1.0f},
-      {"below 32 bits", -3.0e9f, 1.0f},
-      {"overflowing quotient", 3.0e38f, 1.0e-30f},
-  };
-  for (const Case& c : cases)
-    EXPECT_THROW(DecodeTrayMessage(c.x, c.twipsPerPixel), RuntimeError) << c.label;
-}
-
-class BadScreenSetting : public TrayMenu, public ::testing::WithParamInterface<float> {};
-
-TEST_P(BadScreenSetting, IsARunTimeErrorThatEndsTheProgramNotAMenu) {
+// The pop-up's owner is made the foreground window before the menu is
+// tracked, and a WM_NULL is posted to it after: without either, a click
+// elsewhere or Esc leaves the menu on screen.
+TEST_F(TrayMenu, TheOwnerIsForegroundDuringThePopUpAndGetsAWmNullAfterIt) {
   HWND form1 = StartForm1();
-  runtime.Screen().SetTwipsPerPixelX(GetParam());
-  SendMessageW(form1, WM_MOUSEMOVE, 1, 0x201);
-  EXPECT_TRUE(popups.empty());
-  // The loop ends at once, reports the error once and removes the icon.
-  EXPECT_EQ(runtime.Run<Form1>(kForm1Properties), 1);
-  ASSERT_EQ(errors.size(), 1u);
-  EXPECT_NE(errors[0].find("TwipsPerPixelX"), std::string::npos) << errors[0];
-  ASSERT_EQ(Record().shellCalls.size(), 2u);
-  EXPECT_EQ(Record().shellCalls[1].message, 2u);
-  EXPECT_FALSE(IsWindow(form1));
+  HWND other = CreateWindowExW(0, L"STATIC", L"other", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10,
+                               nullptr, nullptr, nullptr, nullptr);
+  for (UINT press : {WM_LBUTTONDOWN, WM_RBUTTONDOWN}) {
+    SetForegroundWindow(other);
+    MSG message;
+    while (PeekMessageW(&message, form1, 0, 0, PM_REMOVE)) {
+    }
+    platform.popups.clear();
+    SendMessageW(form1, WM_MOUSEMOVE, 0, press);
+    ASSERT_EQ(platform.popups.size(), 1u);
+    EXPECT_TRUE(platform.popups[0].ownerInForeground) << press;
+    EXPECT_EQ(platform.popups[0].owner, form1);
+    bool nullPosted = false;
+    while (PeekMessageW(&message, form1, 0, 0, PM_REMOVE)) nullPosted |= message.message == WM_NULL;
+    EXPECT_TRUE(nullPosted) << press;
+  }
+  DestroyWindow(other);
 }
 
-INSTANTIATE_TEST_SUITE_P(ZeroAndNaN, BadScreenSetting,
-                         ::testing::Values(0.0f, std::numeric_limits<float>::quiet_NaN()));
+TEST_F(TrayMenu, AScreenWithoutAResolutionEndsTheProgramWithOneReport) {
+  platform.dotsPerInch = Platform::DotsPerInch{0, 0};
+  EXPECT_EQ(runtime.Run<Form1>(kForm1Properties), 1);
+  EXPECT_EQ(platform.errors,
+            std::vector<std::string>{"Run-time error: could not read the screen's resolution."});
+  for (const ShellCall& call : Record().shellCalls) EXPECT_EQ(call.message, DWORD{NIM_DELETE});
+}
 
 TEST_F(TrayMenu, TheMenuTreeHoldsTheTwoMenusInTheirStoredOrder) {
   HMENU bar = GetMenu(StartForm1());

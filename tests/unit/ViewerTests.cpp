@@ -1,14 +1,17 @@
 // The viewer windows and the road to them: what each layout item does, in
 // which order, what "Exit" does, and how each viewer is built and drawn.
+#include <windows.h>
+#include <shellapi.h>
+
 #include <cstring>
 #include <deque>
 #include <string>
 #include <vector>
 
 #include "TestSupport.h"
+#include "forms/ResourcePicture.h"
 #include "resources/ResourceIds.h"
 #include "tray/Form1.h"
-#include "tray/LayoutSwitching.h"
 #include "viewers/ViewerForm.h"
 
 namespace {
@@ -18,112 +21,115 @@ using Events = std::vector<std::string>;
 const std::string kTopmost = " topmost 0,0,0,0 flags 3";
 const std::string kBengaliKeyboard = "LoadKeyboardLayoutA 00000445 flags 2";
 
-// Form1 started; each Choose() is a real left press on the icon answered by
+// What a user meets, written out and not read from the program's tables: the
+// item chosen in the layout menu, the title of the window it opens, and
+// whether Windows is asked for the Bengali keyboard.
+const struct Seen {
+  const wchar_t* caption;
+  const char* title;
+  bool keyboard;
+} kSeen[] = {
+    {L"Korvasi Layout", "Korvasi Layout Viewer", true},
+    {L"Korvasi Inscript", "Korvasi Inscript Layout Viewer", false},
+    {L"Uni Meranthi", "Uni Meranthi", false},
+    {L"Dravik", "Oskin-Dravik1", false},
+    {L"Quorin", "Quorin", false},
+};
+
+BOOL CALLBACK CollectVisibleTitle(HWND window, LPARAM titles) {
+  if (IsWindowVisible(window))
+    reinterpret_cast<std::vector<std::string>*>(titles)->push_back(WindowTitle(window));
+  return TRUE;
+}
+
+// Form1 started; each Choose() is a left press on the icon answered by
 // choosing the item in the layout menu.
 class LayoutMenu : public ProgramTest {
  protected:
-  LayoutMenu() {
-    form1 = runtime.StartUp<Form1>(kForm1Properties).hWnd();
-    runtime.SetPopupMenuHandler([this](Form&, int, int) {
-      const int item = choices.front();
-      choices.pop_front();
-      return item;
-    });
-  }
+  LayoutMenu() { form1 = runtime.StartUp<Form1>(kForm1Properties).hWnd(); }
 
-  Events Choose(int item) {
+  Events Choose(const wchar_t* caption) {
     Record().events.clear();
-    choices.push_back(item);
-    PostMessageW(form1, WM_MOUSEMOVE, 0, 0x201);
+    platform.choices.push_back(caption);
+    PostMessageW(form1, WM_MOUSEMOVE, 0, WM_LBUTTONDOWN);
     PumpMessages();
     return Record().events;
+  }
+
+  // The titles of the windows on screen.
+  static std::vector<std::string> Open() {
+    std::vector<std::string> titles;
+    EnumThreadWindows(GetCurrentThreadId(), CollectVisibleTitle, reinterpret_cast<LPARAM>(&titles));
+    return titles;
   }
 
   Form& Viewer(::Viewer viewer) { return DefaultInstance(runtime, viewer); }
 
   HWND form1;
-  std::deque<int> choices;
 };
 
 TEST_F(LayoutMenu, EachItemShowsItsViewerThenUnloadsTheOthersAndOnlyTheFirstAsksForTheKeyboard) {
   // From every other viewer to each one: the new window is made topmost
   // before the old one goes, and the keyboard request comes last.
-  for (const LayoutChoice& from : kLayoutChoices) {
-    for (const LayoutChoice& to : kLayoutChoices) {
+  for (const Seen& from : kSeen) {
+    for (const Seen& to : kSeen) {
       if (&from == &to) continue;
-      Choose(from.menuItem);
-      Events expected = {"create " + FormName(to.shown),
-                         "SetWindowPos " + FormName(to.shown) + kTopmost,
-                         "destroy " + FormName(from.shown)};
-      if (to.requestsBengaliKeyboard) expected.push_back(kBengaliKeyboard);
-      EXPECT_EQ(Choose(to.menuItem), expected)
-          << FormName(from.shown) << " to " << FormName(to.shown);
-      for (::Viewer v : kViewers) EXPECT_EQ(Viewer(v).IsLoaded(), v == to.shown) << FormName(v);
+      Choose(from.caption);
+      Events expected = {std::string("create ") + to.title,
+                         "SetWindowPos " + std::string(to.title) + kTopmost,
+                         std::string("destroy ") + from.title};
+      if (to.keyboard) expected.push_back(kBengaliKeyboard);
+      EXPECT_EQ(Choose(to.caption), expected) << from.title << " to " << to.title;
+      EXPECT_EQ(Open(), std::vector<std::string>{to.title});
     }
   }
-  EXPECT_TRUE(errors.empty());
-}
-
-TEST_F(LayoutMenu, TheItemsMatchTheViewersAndTheMenu) {
-  const struct {
-    int item;
-    ::Viewer viewer;
-    bool keyboard;
-  } expected[] = {{MenuVisible, Viewer::Form2, true},
-                  {MenuInscript, Viewer::Form3, false},
-                  {MenuUnimeranthi, Viewer::Form4, false},
-                  {MenuDravik, Viewer::Form5, false},
-                  {MenuQuorin, Viewer::Form6, false}};
-  ASSERT_EQ(std::size(expected), kLayoutChoices.size());
-  for (std::size_t i = 0; i < kLayoutChoices.size(); ++i) {
-    EXPECT_EQ(kLayoutChoices[i].menuItem, expected[i].item);
-    EXPECT_EQ(kLayoutChoices[i].shown, expected[i].viewer);
-    EXPECT_EQ(kLayoutChoices[i].requestsBengaliKeyboard, expected[i].keyboard);
-  }
+  EXPECT_TRUE(platform.errors.empty());
 }
 
 TEST_F(LayoutMenu, UnloadsAreInAscendingOrderWhateverIsOpen) {
   for (::Viewer v : {Viewer::Form6, Viewer::Form2, Viewer::Form5, Viewer::Form3})
     Viewer(v).Show();
-  EXPECT_EQ(Choose(MenuUnimeranthi),
-            (Events{"create Form4", "SetWindowPos Form4" + kTopmost, "destroy Form2",
-                    "destroy Form3", "destroy Form5", "destroy Form6"}));
+  EXPECT_EQ(Choose(L"Uni Meranthi"),
+            (Events{"create Uni Meranthi", "SetWindowPos Uni Meranthi" + kTopmost,
+                    "destroy Korvasi Layout Viewer", "destroy Korvasi Inscript Layout Viewer",
+                    "destroy Oskin-Dravik1", "destroy Quorin"}));
 }
 
 TEST_F(LayoutMenu, ChoosingTheOpenLayoutAgainKeepsItsWindowAndAsksForTheKeyboardEachTime) {
-  Choose(MenuVisible);
+  Choose(L"Korvasi Layout");
   HWND window = Viewer(Viewer::Form2).hWnd();
   SetWindowPos(window, nullptr, 40, 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
   for (int again = 0; again < 2; ++again)
-    EXPECT_EQ(Choose(MenuVisible), Events{kBengaliKeyboard}) << again;
+    EXPECT_EQ(Choose(L"Korvasi Layout"), Events{kBengaliKeyboard}) << again;
   EXPECT_EQ(Viewer(Viewer::Form2).hWnd(), window);
   RECT rect;
   GetWindowRect(window, &rect);
   EXPECT_EQ(rect.left, 40);
   EXPECT_EQ(rect.top, 30);
-  EXPECT_EQ(Choose(MenuQuorin), (Events{"create Form6", "SetWindowPos Form6" + kTopmost,
-                                        "destroy Form2"}));  // no request for the others
+  EXPECT_EQ(Choose(L"Quorin"), (Events{"create Quorin", "SetWindowPos Quorin" + kTopmost,
+                                       "destroy Korvasi Layout Viewer"}));  // no request
 }
 
 TEST_F(LayoutMenu, AViewerClosedWithItsCloseBoxOpensAfreshAndTopmostAgain) {
-  Choose(MenuDravik);
+  Choose(L"Dravik");
   SendMessageW(Viewer(Viewer::Form5).hWnd(), WM_SYSCOMMAND, SC_CLOSE, 0);
   EXPECT_FALSE(Viewer(Viewer::Form5).IsLoaded());
   EXPECT_TRUE(IsWindow(form1));
-  EXPECT_EQ(Choose(MenuDravik), (Events{"create Form5", "SetWindowPos Form5" + kTopmost}));
+  EXPECT_EQ(Choose(L"Dravik"), (Events{"create Oskin-Dravik1", "SetWindowPos Oskin-Dravik1" + kTopmost}));
 }
 
 TEST_F(LayoutMenu, AFailingShowStopsTheHandlerBeforeTheUnloadsAndTheKeyboardRequest) {
-  Choose(MenuQuorin);
+  Choose(L"Quorin");
   Record().onSetWindowPos = [](HWND) { throw RuntimeError("make the viewer topmost"); };
-  EXPECT_EQ(Choose(MenuVisible), (Events{"create Form2", "SetWindowPos Form2" + kTopmost}));
+  EXPECT_EQ(Choose(L"Korvasi Layout"),
+            (Events{"create Korvasi Layout Viewer", "SetWindowPos Korvasi Layout Viewer" + kTopmost}));
   EXPECT_TRUE(Viewer(Viewer::Form6).IsLoaded());
-  EXPECT_EQ(errors, Events{});  // reported when the loop ends the program
+  EXPECT_EQ(platform.errors, Events{});  // reported when the loop ends the program
   EXPECT_TRUE(runtime.Failed());
 }
 
 TEST_F(LayoutMenu, AClickADoubleClickOrAKeyInAViewerDoesNothing) {
-  Choose(MenuInscript);
+  Choose(L"Korvasi Inscript");
   HWND window = Viewer(Viewer::Form3).hWnd();
   HWND box = GetWindow(window, GW_CHILD);
   Record().events.clear();
@@ -138,31 +144,26 @@ TEST_F(LayoutMenu, AClickADoubleClickOrAKeyInAViewerDoesNothing) {
 }
 
 TEST_F(ProgramTest, ExitUnloadsForm1ThenTheViewersAndTheIconGoesWhenForm1Ends) {
-  std::deque<int> choices = {MenuUnimeranthi, MenuExit};
-  runtime.SetPopupMenuHandler([&](Form&, int, int) {
-    const int item = choices.front();
-    choices.pop_front();
-    return item;
-  });
+  platform.choices = {L"Uni Meranthi", L"Exit"};
   HWND form1 = nullptr;
   Record().onShellCall = [&](const ShellCall& call) {
-    if (call.message != 0) return;
+    if (call.message != NIM_ADD) return;
     form1 = WindowOf(call);
-    PostMessageW(form1, WM_MOUSEMOVE, 0, 0x201);
+    PostMessageW(form1, WM_MOUSEMOVE, 0, WM_LBUTTONDOWN);
   };
-  // Once Form4 is on screen, a right press on the icon.
-  Record().onSetWindowPos = [&](HWND) { PostMessageW(form1, WM_MOUSEMOVE, 0, 0x204); };
+  // Once the viewer is on screen, a right press on the icon.
+  Record().onSetWindowPos = [&](HWND) { PostMessageW(form1, WM_MOUSEMOVE, 0, WM_RBUTTONDOWN); };
 
   EXPECT_EQ(runtime.Run<Form1>(kForm1Properties), 0);
   EXPECT_EQ(Record().events,
-            (Events{"create Form1", "Shell_NotifyIconA add", "create Form4",
-                    "SetWindowPos Form4" + kTopmost, "destroy Form1", "destroy Form4",
-                    "Shell_NotifyIconA delete"}));
+            (Events{"create Form1", "Shell_NotifyIconA add", "create Uni Meranthi",
+                    "SetWindowPos Uni Meranthi" + kTopmost, "destroy Form1",
+                    "destroy Uni Meranthi", "Shell_NotifyIconA delete"}));
   ASSERT_EQ(Record().shellCalls.size(), 2u);
   EXPECT_EQ(ReadInt32(&Record().shellCalls[1].bytes[4]),
             static_cast<std::int32_t>(reinterpret_cast<INT_PTR>(form1)));
   EXPECT_EQ(ReadInt32(&Record().shellCalls[1].bytes[8]), 1);
-  EXPECT_TRUE(errors.empty());
+  EXPECT_TRUE(platform.errors.empty());
 }
 
 // Each viewer as built from its row of the table.
@@ -254,24 +255,16 @@ TEST_F(ProgramTest, EachViewerDrawsItsPictureUnscaledFromTheTopLeft) {
     ReleaseDC(box, boxDc);
     DeleteDC(memory);
 
-    HRSRC found = FindResourceW(nullptr, MAKEINTRESOURCEW(g.picture), MAKEINTRESOURCEW(10));
-    auto* file = static_cast<const unsigned char*>(LockResource(LoadResource(nullptr, found)));
-    auto* header = reinterpret_cast<const BITMAPINFOHEADER*>(file + 14);
-    const int bytesPerPixel = header->biBitCount / 8;
-    const int stride = header->biWidth * bytesPerPixel;
+    const BitmapFile picture = ResourcePicture::Find(GetModuleHandleW(nullptr), g.picture).Bitmap();
     const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    const std::uint32_t faceRgb = GetRValue(face) << 16 | GetGValue(face) << 8 | GetBValue(face);
 
     int wrong = 0;
     const auto* captured = static_cast<const std::uint32_t*>(bits);
     for (int y = 0; y < interior.bottom; ++y) {
       for (int x = 0; x < interior.right; ++x) {
-        std::uint32_t expected;
-        if (x < header->biWidth && y < header->biHeight) {
-          const unsigned char* p = file + 54 + (header->biHeight - 1 - y) * stride + x * bytesPerPixel;
-          expected = p[0] | p[1] << 8 | p[2] << 16;
-        } else {
-          expected = GetBValue(face) | GetGValue(face) << 8 | GetRValue(face) << 16;
-        }
+        const std::uint32_t expected =
+            x < picture.Width() && y < picture.Height() ? picture.Rgb(x, y) : faceRgb;
         if ((captured[y * interior.right + x] & 0xFFFFFF) != expected) ++wrong;
       }
     }
