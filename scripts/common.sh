@@ -12,9 +12,15 @@ korvasi_build_art() {
   cmake --build "$BUILD/art" -j8
 }
 
+# Everything: the program, its tests and the benchmark.
 korvasi_build() {
   cmake --preset win32 -S "$ROOT" >/dev/null
   cmake --build --preset win32
+}
+
+korvasi_build_program() {
+  cmake --preset win32 -S "$ROOT" >/dev/null
+  cmake --build --preset win32 --target KorvasiLayoutViewer
 }
 
 # One prefix for the build tree, made once; later runs reuse it.
@@ -41,14 +47,17 @@ korvasi_wine_prefix() {
   fi
 }
 
-# Starts Xvfb with a tray host on a free display; sets DISPLAY and KORVASI_X_PIDS.
+# Starts Xvfb with a tray host on a display number the X server picks itself,
+# so it never collides with one already running; sets DISPLAY and
+# KORVASI_X_PIDS.
 korvasi_virtual_display() {
-  local n=90
-  while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-  Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+  local number
+  number="$(mktemp)"
+  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$number" >/dev/null 2>&1 &
   KORVASI_X_PIDS="$!"
-  export DISPLAY=":$n"
-  for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+  for _ in $(seq 100); do [ -s "$number" ] && break; sleep 0.05; done
+  export DISPLAY=":$(tr -d '[:space:]' <"$number")"
+  rm -f "$number"
   trayer --edge bottom --align right --widthtype request --height 32 --SetDockType true \
     --transparent false --tint 0x808080 >/dev/null 2>&1 &
   KORVASI_X_PIDS="$KORVASI_X_PIDS $!"

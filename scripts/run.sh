@@ -6,7 +6,7 @@ set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
 korvasi_install
-korvasi_build
+korvasi_build_program
 korvasi_wine_prefix
 exe="$BUILD/win32/KorvasiLayoutViewer.exe"
 

@@ -3,7 +3,8 @@
 // gives, so a test can tell which copy was called.
 #include <windows.h>
 
-extern "C" __declspec(dllexport) BOOL WINAPI Shell_NotifyIconA(DWORD, void*) {
+// Exported by the .def file under its plain name, as the system's is.
+extern "C" BOOL WINAPI Shell_NotifyIconA(DWORD, void*) {
   SetLastError(0x5EED);
   return 0x5EED;
 }
