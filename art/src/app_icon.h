@@ -9,7 +9,8 @@
 namespace art {
 
 inline constexpr int kIconSize = 32;
-using IconShape = std::array<std::array<bool, kIconSize>, kIconSize>;  // [row][column], top row first; true: opaque
+// [row][column], top row first; true: opaque.
+using IconShape = std::array<std::array<bool, kIconSize>, kIconSize>;
 
 IconShape renderIconShape();
 std::vector<uint8_t> encodeIcon(const IconShape& shape);

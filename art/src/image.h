@@ -10,11 +10,11 @@
 namespace art {
 
 struct Image {
-    int width = 0;
-    int height = 0;
-    std::vector<uint32_t> pixels;
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> pixels;
 
-    uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+  uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
 };
 
 Image imageFromSurface(cairo_surface_t* surface);

@@ -9,22 +9,33 @@
 namespace art {
 
 struct Rect {
-    double left = 0, top = 0, right = 0, bottom = 0;
-    double width() const { return right - left; }
-    double height() const { return bottom - top; }
-    bool contains(double x, double y) const { return x >= left && x < right && y >= top && y < bottom; }
+  double left = 0, top = 0, right = 0, bottom = 0;
+  double width() const { return right - left; }
+  double height() const { return bottom - top; }
+  bool contains(double x, double y) const {
+    return x >= left && x < right && y >= top && y < bottom;
+  }
 };
 
 enum class KeyRole {
-    Character, Backspace, Tab, CapsLock, Enter, Shift,
-    Ctrl, Windows, Alt, Space, Menu,
+  Character,
+  Backspace,
+  Tab,
+  CapsLock,
+  Enter,
+  Shift,
+  Ctrl,
+  Windows,
+  Alt,
+  Space,
+  Menu
 };
 
 struct Key {
-    KeyRole role;
-    std::string id;  // the US character of a character key, unshifted; empty otherwise
-    Rect outer;      // the whole cap, sides included
-    Rect face;       // the flat top that carries the legends
+  KeyRole role;
+  std::string id;  // the US character of a character key, unshifted; empty otherwise
+  Rect outer;      // the whole cap, sides included
+  Rect face;       // the flat top that carries the legends
 };
 
 inline constexpr int kPictureWidth = 676;

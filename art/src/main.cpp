@@ -7,16 +7,16 @@
 #include "picture_set.h"
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::cerr << "usage: korvasi-art <layouts-dir> <output-dir>\n";
-        return 2;
-    }
-    try {
-        std::filesystem::create_directories(argv[2]);
-        art::writeAllArt(argv[1], argv[2]);
-    } catch (const std::exception& e) {
-        std::cerr << "korvasi-art: " << e.what() << "\n";
-        return 1;
-    }
-    return 0;
+  if (argc != 3) {
+    std::cerr << "usage: korvasi-art <layouts-dir> <output-dir>\n";
+    return 2;
+  }
+  try {
+    std::filesystem::create_directories(argv[2]);
+    art::writeAllArt(argv[1], argv[2]);
+  } catch (const std::exception& e) {
+    std::cerr << "korvasi-art: " << e.what() << "\n";
+    return 1;
+  }
+  return 0;
 }

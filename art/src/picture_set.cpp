@@ -26,10 +26,11 @@ const std::vector<PictureFile> kPictureFiles = {
 };
 
 void writeFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) throw std::runtime_error("cannot write " + path.string());
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  if (!out) throw std::runtime_error("cannot write " + path.string());
 }
 
 }  // namespace
@@ -37,39 +38,41 @@ void writeFile(const std::filesystem::path& path, const std::vector<uint8_t>& by
 const std::vector<PictureFile>& pictureFiles() { return kPictureFiles; }
 
 void checkOnlyQKeyDiffers(const Image& base, const Image& variant, const std::string& fileName) {
-    const Rect& square = kQKeyLowerCharacterSquare;
-    bool differs = false;
-    for (int y = 0; y < base.height; ++y)
-        for (int x = 0; x < base.width; ++x) {
-            if (base.at(x, y) == variant.at(x, y)) continue;
-            if (!square.contains(x, y))
-                throw std::runtime_error(fileName + ": pixel (" + std::to_string(x) + ", " +
-                                         std::to_string(y) + ") outside the Q key's square changed");
-            differs = true;
-        }
-    if (!differs) throw std::runtime_error(fileName + ": the Q key's character did not change");
+  const Rect& square = kQKeyLowerCharacterSquare;
+  bool differs = false;
+  for (int y = 0; y < base.height; ++y)
+    for (int x = 0; x < base.width; ++x) {
+      if (base.at(x, y) == variant.at(x, y)) continue;
+      if (!square.contains(x, y))
+        throw std::runtime_error(fileName + ": pixel (" + std::to_string(x) + ", " +
+                                 std::to_string(y) + ") outside the Q key's square changed");
+      differs = true;
+    }
+  if (!differs) throw std::runtime_error(fileName + ": the Q key's character did not change");
 }
 
 void writeAllArt(const std::filesystem::path& layoutsDir, const std::filesystem::path& outputDir) {
-    std::map<std::string, LayoutTable> layouts;
-    std::map<std::string, Image> basePictures;
-    for (const PictureFile& file : kPictureFiles) {
-        if (!layouts.count(file.layout))
-            layouts.emplace(file.layout, readLayoutTable(layoutsDir / (std::string(file.layout) + ".txt")));
-        LayoutTable layout = layouts.at(file.layout);
-        if (file.qKeyPlainInstead) layout.keys.at("q").plain = file.qKeyPlainInstead;
+  std::map<std::string, LayoutTable> layouts;
+  std::map<std::string, Image> basePictures;
+  for (const PictureFile& file : kPictureFiles) {
+    if (!layouts.count(file.layout))
+      layouts.emplace(file.layout,
+                      readLayoutTable(layoutsDir / (std::string(file.layout) + ".txt")));
+    LayoutTable layout = layouts.at(file.layout);
+    if (file.qKeyPlainInstead) layout.keys.at("q").plain = file.qKeyPlainInstead;
 
-        Image picture = renderKeyboardPicture(layout);
-        if (file.qKeyPlainInstead) {
-            if (!basePictures.count(file.layout))
-                throw std::logic_error(std::string(file.fileName) + " must follow the picture it varies");
-            checkOnlyQKeyDiffers(basePictures.at(file.layout), picture, file.fileName);
-        } else {
-            basePictures.emplace(file.layout, picture);
-        }
-        writeFile(outputDir / file.fileName, encodeBitmap(picture, {file.bitsPerPixel, file.pixelsPerMetre}));
+    Image picture = renderKeyboardPicture(layout);
+    if (file.qKeyPlainInstead) {
+      if (!basePictures.count(file.layout))
+        throw std::logic_error(std::string(file.fileName) + " must follow the picture it varies");
+      checkOnlyQKeyDiffers(basePictures.at(file.layout), picture, file.fileName);
+    } else {
+      basePictures.emplace(file.layout, picture);
     }
-    writeFile(outputDir / kIconFileName, encodeIcon(renderIconShape()));
+    writeFile(outputDir / file.fileName,
+              encodeBitmap(picture, {file.bitsPerPixel, file.pixelsPerMetre}));
+  }
+  writeFile(outputDir / kIconFileName, encodeIcon(renderIconShape()));
 }
 
 }  // namespace art

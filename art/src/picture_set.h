@@ -10,11 +10,11 @@
 namespace art {
 
 struct PictureFile {
-    const char* fileName;
-    const char* layout;           // table file stem in the layouts directory
-    int bitsPerPixel;
-    int pixelsPerMetre;
-    const char* qKeyPlainInstead;  // another lower character for the Q key, or nullptr
+  const char* fileName;
+  const char* layout;  // table file stem in the layouts directory
+  int bitsPerPixel;
+  int pixelsPerMetre;
+  const char* qKeyPlainInstead;  // another lower character for the Q key, or nullptr
 };
 
 const std::vector<PictureFile>& pictureFiles();

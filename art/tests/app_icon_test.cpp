@@ -8,85 +8,108 @@ namespace arttest {
 namespace {
 
 class AppIcon : public ::testing::Test {
-protected:
-    void SetUp() override { bytes_ = readBytes(renderedDir() / "app.ico"); ASSERT_EQ(bytes_.size(), 766u); }
+ protected:
+  void SetUp() override {
+    bytes_ = readBytes(renderedDir() / "app.ico");
+    ASSERT_EQ(bytes_.size(), 766u);
+  }
 
-    static constexpr size_t kImage = 22, kPalette = kImage + 40, kColours = kPalette + 64, kMask = kColours + 512;
+  static constexpr size_t kImage = 22, kPalette = kImage + 40, kColours = kPalette + 64,
+                          kMask = kColours + 512;
 
-    // Top-left origin, as seen.
-    int colourIndex(int x, int y) const {
-        const uint8_t pair = bytes_[kColours + (31 - y) * 16 + x / 2];
-        return x % 2 == 0 ? pair >> 4 : pair & 0x0F;
-    }
-    bool maskBit(int x, int y) const { return bytes_[kMask + (31 - y) * 4 + x / 8] & (0x80 >> (x % 8)); }
+  // Top-left origin, as seen.
+  int colourIndex(int x, int y) const {
+    const uint8_t pair = bytes_[kColours + (31 - y) * 16 + x / 2];
+    return x % 2 == 0 ? pair >> 4 : pair & 0x0F;
+  }
+  bool maskBit(int x, int y) const {
+    return bytes_[kMask + (31 - y) * 4 + x / 8] & (0x80 >> (x % 8));
+  }
 
-    std::vector<uint8_t> bytes_;
+  std::vector<uint8_t> bytes_;
 };
 
 struct Field {
-    const char* name;
-    size_t offset;
-    int width;
-    uint32_t expected;
+  const char* name;
+  size_t offset;
+  int width;
+  uint32_t expected;
 };
 
 TEST_F(AppIcon, HeadersMatchTheIconFormat) {
-    const Field fields[] = {
-        {"reserved", 0, 2, 0}, {"type", 2, 2, 1}, {"count", 4, 2, 1},
-        {"width", 6, 1, 32}, {"height", 7, 1, 32}, {"colour count", 8, 1, 16}, {"entry reserved", 9, 1, 0},
-        {"planes", 10, 2, 0}, {"bit count", 12, 2, 0}, {"bytes", 14, 4, 744}, {"offset", 18, 4, 22},
-        {"biSize", 22, 4, 40}, {"biWidth", 26, 4, 32}, {"biHeight", 30, 4, 64}, {"biPlanes", 34, 2, 1},
-        {"biBitCount", 36, 2, 4}, {"biCompression", 38, 4, 0}, {"biSizeImage", 42, 4, 640},
-        {"biXPelsPerMeter", 46, 4, 0}, {"biYPelsPerMeter", 50, 4, 0}, {"biClrUsed", 54, 4, 0},
-        {"biClrImportant", 58, 4, 0},
-    };
-    for (const Field& field : fields) {
-        const uint32_t value = field.width == 1   ? bytes_[field.offset]
-                               : field.width == 2 ? u16At(bytes_, field.offset)
-                                                  : u32At(bytes_, field.offset);
-        EXPECT_EQ(value, field.expected) << field.name;
-    }
+  const Field fields[] = {
+      {"reserved", 0, 2, 0},
+      {"type", 2, 2, 1},
+      {"count", 4, 2, 1},
+      {"width", 6, 1, 32},
+      {"height", 7, 1, 32},
+      {"colour count", 8, 1, 16},
+      {"entry reserved", 9, 1, 0},
+      {"planes", 10, 2, 0},
+      {"bit count", 12, 2, 0},
+      {"bytes", 14, 4, 744},
+      {"offset", 18, 4, 22},
+      {"biSize", 22, 4, 40},
+      {"biWidth", 26, 4, 32},
+      {"biHeight", 30, 4, 64},
+      {"biPlanes", 34, 2, 1},
+      {"biBitCount", 36, 2, 4},
+      {"biCompression", 38, 4, 0},
+      {"biSizeImage", 42, 4, 640},
+      {"biXPelsPerMeter", 46, 4, 0},
+      {"biYPelsPerMeter", 50, 4, 0},
+      {"biClrUsed", 54, 4, 0},
+      {"biClrImportant", 58, 4, 0},
+  };
+  for (const Field& field : fields) {
+    const uint32_t value = field.width == 1   ? bytes_[field.offset]
+                           : field.width == 2 ? u16At(bytes_, field.offset)
+                                              : u32At(bytes_, field.offset);
+    EXPECT_EQ(value, field.expected) << field.name;
+  }
 }
 
 TEST_F(AppIcon, PaletteIsTheStandardSixteenColours) {
-    const uint32_t standard[16] = {
-        0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
-        0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF,
-    };
-    for (int i = 0; i < 16; ++i) {
-        const size_t at = kPalette + i * 4;
-        EXPECT_EQ(bytes_[at], standard[i] & 0xFF) << "blue of " << i;
-        EXPECT_EQ(bytes_[at + 1], standard[i] >> 8 & 0xFF) << "green of " << i;
-        EXPECT_EQ(bytes_[at + 2], standard[i] >> 16) << "red of " << i;
-        EXPECT_EQ(bytes_[at + 3], 0) << "fourth byte of " << i;
-    }
+  const uint32_t standard[16] = {
+      0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
+      0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF,
+  };
+  for (int i = 0; i < 16; ++i) {
+    const size_t at = kPalette + i * 4;
+    EXPECT_EQ(bytes_[at], standard[i] & 0xFF) << "blue of " << i;
+    EXPECT_EQ(bytes_[at + 1], standard[i] >> 8 & 0xFF) << "green of " << i;
+    EXPECT_EQ(bytes_[at + 2], standard[i] >> 16) << "red of " << i;
+    EXPECT_EQ(bytes_[at + 3], 0) << "fourth byte of " << i;
+  }
 }
 
 TEST_F(AppIcon, EveryPixelIsRedOrTransparent) {
-    for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x) {
-            const int index = colourIndex(x, y);
-            if (maskBit(x, y)) EXPECT_EQ(index, 0) << "transparent pixel " << x << "," << y;
-            else EXPECT_EQ(index, 9) << "opaque pixel " << x << "," << y;
-        }
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x) {
+      const int index = colourIndex(x, y);
+      if (maskBit(x, y))
+        EXPECT_EQ(index, 0) << "transparent pixel " << x << "," << y;
+      else
+        EXPECT_EQ(index, 9) << "opaque pixel " << x << "," << y;
+    }
 }
 
 TEST_F(AppIcon, GlyphIsLargeAndSolid) {
-    int red = 0, left = 32, right = -1, top = 32, bottom = -1;
-    for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x)
-            if (colourIndex(x, y) == 9) {
-                ++red;
-                left = std::min(left, x), right = std::max(right, x);
-                top = std::min(top, y), bottom = std::max(bottom, y);
-            }
-    EXPECT_GT(red, 32 * 32 / 5);
-    EXPECT_LT(red, 32 * 32 * 7 / 10);
-    // Drawn across the whole square.
-    EXPECT_LE(left, 1);
-    EXPECT_GE(right, 30);
-    EXPECT_LE(top, 1);
-    EXPECT_GE(bottom, 30);
+  int red = 0, left = 32, right = -1, top = 32, bottom = -1;
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x)
+      if (colourIndex(x, y) == 9) {
+        ++red;
+        left = std::min(left, x), right = std::max(right, x);
+        top = std::min(top, y), bottom = std::max(bottom, y);
+      }
+  EXPECT_GT(red, 32 * 32 / 5);
+  EXPECT_LT(red, 32 * 32 * 7 / 10);
+  // Drawn across the whole square.
+  EXPECT_LE(left, 1);
+  EXPECT_GE(right, 30);
+  EXPECT_LE(top, 1);
+  EXPECT_GE(bottom, 30);
 }
 
 }  // namespace

@@ -15,8 +15,8 @@ std::filesystem::path scratchDir();    // a fresh directory for the tests' own r
 
 // Runs the tool into `outputDir`; returns its exit status and what it printed.
 struct ToolRun {
-    int status;
-    std::string printed;
+  int status;
+  std::string printed;
 };
 ToolRun runTool(const std::filesystem::path& outputDir);
 
@@ -27,16 +27,16 @@ uint32_t u32At(const std::vector<uint8_t>& bytes, size_t offset);
 
 // A bitmap file as the viewer sees it: pixel(x, y) counts from the top-left.
 struct Bitmap {
-    std::vector<uint8_t> bytes;
-    int width = 0, height = 0, bitsPerPixel = 0;
-    uint32_t pixel(int x, int y) const;  // 0xRRGGBB
+  std::vector<uint8_t> bytes;
+  int width = 0, height = 0, bitsPerPixel = 0;
+  uint32_t pixel(int x, int y) const;  // 0xRRGGBB
 };
 Bitmap readBitmap(const std::filesystem::path& file);
 
 // The five keyboard pictures, one per layout, in menu order.
 struct KeyboardPicture {
-    const char* file;
-    const char* layout;
+  const char* file;
+  const char* layout;
 };
 extern const KeyboardPicture kKeyboardPictures[5];
 
