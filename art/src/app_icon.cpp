@@ -8,7 +8,6 @@
 #include "little_endian.h"
 #include "text_painter.h"
 
-namespace art {
 namespace {
 
 constexpr const char* kGlyph = "\u0995";  // KA, the first sound of the product's name
@@ -30,7 +29,7 @@ constexpr uint32_t kImageOffset = 6 + 16;
 
 }  // namespace
 
-IconShape renderIconShape() {
+IconShape RenderIconShape() {
   std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
       cairo_image_surface_create(CAIRO_FORMAT_A8, kIconSize, kIconSize), cairo_surface_destroy);
   std::unique_ptr<cairo_t, decltype(&cairo_destroy)> owner(cairo_create(surface.get()),
@@ -40,7 +39,7 @@ IconShape renderIconShape() {
   TextBox box{};
   {
     TextPainter measuring(cr);
-    box = measuring.measure(kIconFont, kGlyph);
+    box = measuring.Measure(kIconFont, kGlyph);
   }
   // Stretch the letter's ink over the whole square: at 32 pixels every row
   // and column of it counts.
@@ -48,7 +47,7 @@ IconShape renderIconShape() {
               kIconSize / (box.inkBottom - box.inkTop));
   cairo_translate(cr, -box.inkLeft, -box.inkTop);
   TextPainter drawing(cr);
-  drawing.draw(drawing.place(kIconFont, kGlyph, 0, 0, {1, 1, 1}));
+  drawing.Draw(drawing.Place(kIconFont, kGlyph, 0, 0, {1, 1, 1}));
   cairo_surface_flush(surface.get());
 
   // One colour only: the icon has no shades, so threshold the coverage.
@@ -60,30 +59,30 @@ IconShape renderIconShape() {
   return shape;
 }
 
-std::vector<uint8_t> encodeIcon(const IconShape& shape) {
+std::vector<uint8_t> EncodeIcon(const IconShape& shape) {
   std::vector<uint8_t> out;
   // ICONDIR
-  putU16(out, 0);
-  putU16(out, 1);  // icon
-  putU16(out, 1);  // one image
+  PutU16(out, 0);
+  PutU16(out, 1);  // icon
+  PutU16(out, 1);  // one image
   // ICONDIRENTRY
   out.push_back(kIconSize);
   out.push_back(kIconSize);
   out.push_back(16);  // colours
   out.push_back(0);
-  putU16(out, 0);  // planes
-  putU16(out, 0);  // bits per pixel
-  putU32(out, kImageBytes);
-  putU32(out, kImageOffset);
+  PutU16(out, 0);  // planes
+  PutU16(out, 0);  // bits per pixel
+  PutU32(out, kImageBytes);
+  PutU32(out, kImageOffset);
   // BITMAPINFOHEADER; the height counts the colour and mask halves together.
-  putU32(out, 40);
-  putU32(out, kIconSize);
-  putU32(out, kIconSize * 2);
-  putU16(out, 1);
-  putU16(out, 4);
-  putU32(out, 0);
-  putU32(out, (kColourRowBytes + kMaskRowBytes) * kIconSize);
-  for (int i = 0; i < 4; ++i) putU32(out, 0);
+  PutU32(out, 40);
+  PutU32(out, kIconSize);
+  PutU32(out, kIconSize * 2);
+  PutU16(out, 1);
+  PutU16(out, 4);
+  PutU32(out, 0);
+  PutU32(out, (kColourRowBytes + kMaskRowBytes) * kIconSize);
+  for (int i = 0; i < 4; ++i) PutU32(out, 0);
   for (uint32_t rgb : kPalette) {
     out.push_back(rgb & 0xFF);
     out.push_back((rgb >> 8) & 0xFF);
@@ -107,5 +106,3 @@ std::vector<uint8_t> encodeIcon(const IconShape& shape) {
     throw std::logic_error("icon file has the wrong size");
   return out;
 }
-
-}  // namespace art

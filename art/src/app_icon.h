@@ -6,13 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-namespace art {
-
 inline constexpr int kIconSize = 32;
 // [row][column], top row first; true: opaque.
 using IconShape = std::array<std::array<bool, kIconSize>, kIconSize>;
 
-IconShape renderIconShape();
-std::vector<uint8_t> encodeIcon(const IconShape& shape);
-
-}  // namespace art
+IconShape RenderIconShape();
+std::vector<uint8_t> EncodeIcon(const IconShape& shape);

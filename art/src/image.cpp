@@ -2,9 +2,7 @@
 
 #include <cstring>
 
-namespace art {
-
-Image imageFromSurface(cairo_surface_t* surface) {
+Image ImageFromSurface(cairo_surface_t* surface) {
   cairo_surface_flush(surface);
   Image image;
   image.width = cairo_image_surface_get_width(surface);
@@ -20,5 +18,3 @@ Image imageFromSurface(cairo_surface_t* surface) {
   for (uint32_t& pixel : image.pixels) pixel &= 0x00FFFFFF;
   return image;
 }
-
-}  // namespace art

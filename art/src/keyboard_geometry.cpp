@@ -3,7 +3,6 @@
 #include <cmath>
 #include <stdexcept>
 
-namespace art {
 namespace {
 
 struct KeySlot {
@@ -57,7 +56,7 @@ constexpr double kSideBevel = 4;
 constexpr double kBackBevel = 1.5;
 constexpr double kFrontBevel = 7;
 
-std::vector<Key> layOutKeys() {
+std::vector<Key> LayOutKeys() {
   const double unit = (kKeysRight - kKeysLeft) / kRowUnits;
   std::vector<Key> keys;
   for (size_t row = 0; row < kRows.size(); ++row) {
@@ -83,26 +82,26 @@ std::vector<Key> layOutKeys() {
 
 }  // namespace
 
-Rect keyboardCase() { return kCase; }
+Rect KeyboardCase() { return kCase; }
 
-const std::vector<Key>& keyboardKeys() {
-  static const std::vector<Key> keys = layOutKeys();
+const std::vector<Key>& KeyboardKeys() {
+  static const std::vector<Key> keys = LayOutKeys();
   return keys;
 }
 
-const Key& characterKey(std::string_view id) {
-  for (const Key& key : keyboardKeys())
+const Key& CharacterKey(std::string_view id) {
+  for (const Key& key : KeyboardKeys())
     if (key.role == KeyRole::Character && key.id == id) return key;
   throw std::out_of_range("no character key \"" + std::string(id) + "\"");
 }
 
-const Key& keyWithRole(KeyRole role) {
-  for (const Key& key : keyboardKeys())
+const Key& KeyWithRole(KeyRole role) {
+  for (const Key& key : KeyboardKeys())
     if (key.role == role) return key;
   throw std::out_of_range("no key with that role");
 }
 
-const std::vector<std::string>& characterKeyIds() {
+const std::vector<std::string>& CharacterKeyIds() {
   static const std::vector<std::string> ids = [] {
     std::vector<std::string> result;
     for (const auto& row : kRows)
@@ -112,5 +111,3 @@ const std::vector<std::string>& characterKeyIds() {
   }();
   return ids;
 }
-
-}  // namespace art

@@ -12,17 +12,15 @@
 #include "photo_grain.h"
 #include "text_painter.h"
 
-namespace art {
-
-PlacedText placeSpaceBarName(TextPainter& text, const std::string& name) {
-  const TextBox box = text.measure(kSpaceBarNameFont, name);
-  const Rect& face = keyWithRole(KeyRole::Space).face;
+PlacedText PlaceSpaceBarName(TextPainter& text, const std::string& name) {
+  const TextBox box = text.Measure(kSpaceBarNameFont, name);
+  const Rect& face = KeyWithRole(KeyRole::Space).face;
   const double x = (face.left + face.right) / 2 - (box.inkLeft + box.inkRight) / 2;
   const double baseline = (face.top + face.bottom) / 2 - (box.inkTop + box.inkBottom) / 2;
-  return text.place(kSpaceBarNameFont, name, std::round(x), std::round(baseline), kLayoutRed);
+  return text.Place(kSpaceBarNameFont, name, std::round(x), std::round(baseline), kLayoutRed);
 }
 
-Image renderKeyboardPicture(const LayoutTable& layout) {
+Image RenderKeyboardPicture(const LayoutTable& layout) {
   std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
       cairo_image_surface_create(CAIRO_FORMAT_RGB24, kPictureWidth, kPictureHeight),
       cairo_surface_destroy);
@@ -35,27 +33,25 @@ Image renderKeyboardPicture(const LayoutTable& layout) {
   cairo_paint(cr);
 
   double lastRowBottom = 0;
-  for (const Key& key : keyboardKeys()) lastRowBottom = std::max(lastRowBottom, key.outer.bottom);
-  paintCase(cr, keyboardCase(), lastRowBottom);
-  for (const Key& key : keyboardKeys()) paintKeycap(cr, key);
+  for (const Key& key : KeyboardKeys()) lastRowBottom = std::max(lastRowBottom, key.outer.bottom);
+  PaintCase(cr, KeyboardCase(), lastRowBottom);
+  for (const Key& key : KeyboardKeys()) PaintKeycap(cr, key);
 
   TextPainter text(cr);
-  for (const Key& key : keyboardKeys()) {
+  for (const Key& key : KeyboardKeys()) {
     if (key.role == KeyRole::Character) {
       for (const PlacedText& placed :
-           placeCharacterLegends(text, key, layout.at(key.id), layout.letterCase))
-        text.draw(placed);
+           PlaceCharacterLegends(text, key, layout.At(key.id), layout.letterCase))
+        text.Draw(placed);
     } else if (key.role == KeyRole::Space) {
-      text.draw(placeSpaceBarName(text, layout.spaceBarName));
+      text.Draw(PlaceSpaceBarName(text, layout.spaceBarName));
     } else {
-      paintModifierLegend(cr, text, key);
+      PaintModifierLegend(cr, text, key);
     }
   }
   if (cairo_status(cr) != CAIRO_STATUS_SUCCESS)
     throw std::runtime_error(cairo_status_to_string(cairo_status(cr)));
-  Image image = imageFromSurface(surface.get());
-  addPhotoGrain(image, keyboardCase());
+  Image image = ImageFromSurface(surface.get());
+  AddPhotoGrain(image, KeyboardCase());
   return image;
 }
-
-}  // namespace art

@@ -3,7 +3,6 @@
 #include <cctype>
 #include <stdexcept>
 
-namespace art {
 namespace {
 
 struct MarkPair {
@@ -19,7 +18,7 @@ const MarkPair kShiftedMarks[] = {
 
 }  // namespace
 
-LatinLegend latinLegend(std::string_view keyId, LetterCase letterCase) {
+LatinLegend LatinLegendOf(std::string_view keyId, LetterCase letterCase) {
   if (keyId.size() == 1 && std::isalpha(static_cast<unsigned char>(keyId[0]))) {
     const char letter = letterCase == LetterCase::Capitals
                             ? static_cast<char>(std::toupper(static_cast<unsigned char>(keyId[0])))
@@ -30,5 +29,3 @@ LatinLegend latinLegend(std::string_view keyId, LetterCase letterCase) {
     if (keyId == pair.key) return {pair.key, pair.shifted};
   throw std::out_of_range("no Latin legend for key \"" + std::string(keyId) + "\"");
 }
-
-}  // namespace art

@@ -4,8 +4,6 @@
 #include <string>
 #include <string_view>
 
-namespace art {
-
 enum class LetterCase { Capitals, Small };
 
 struct LatinLegend {
@@ -13,6 +11,4 @@ struct LatinLegend {
   std::string shifted;    // "!", ":", or empty for letters, which carry one legend
 };
 
-LatinLegend latinLegend(std::string_view keyId, LetterCase letterCase);
-
-}  // namespace art
+LatinLegend LatinLegendOf(std::string_view keyId, LetterCase letterCase);

@@ -10,12 +10,11 @@
 
 #include "keyboard_geometry.h"
 
-namespace art {
 namespace {
 
 constexpr std::string_view kNone = "-";
 
-std::vector<std::string> splitTabs(const std::string& line) {
+std::vector<std::string> SplitTabs(const std::string& line) {
   std::vector<std::string> fields;
   std::string::size_type start = 0;
   for (;;) {
@@ -28,7 +27,7 @@ std::vector<std::string> splitTabs(const std::string& line) {
 
 // Invisible characters (the joiners) and a lone hyphen, which would read as
 // "none", are written as code points: "U+200D", or "U+0985 U+09CD" for several.
-std::string decodeCell(const std::string& cell) {
+std::string DecodeCell(const std::string& cell) {
   if (cell == kNone) return "";
   if (cell.rfind("U+", 0) != 0) {
     if (!g_utf8_validate(cell.data(), static_cast<gssize>(cell.size()), nullptr))
@@ -51,7 +50,7 @@ std::string decodeCell(const std::string& cell) {
   return text;
 }
 
-void readHeader(LayoutTable& table, const std::vector<std::string>& fields) {
+void ReadHeader(LayoutTable& table, const std::vector<std::string>& fields) {
   if (fields.size() != 2) throw std::invalid_argument("a header line is \"@name<TAB>value\"");
   if (fields[0] == "@space-bar") {
     table.spaceBarName = fields[1];
@@ -67,26 +66,26 @@ void readHeader(LayoutTable& table, const std::vector<std::string>& fields) {
   }
 }
 
-void readKey(LayoutTable& table, const std::vector<std::string>& fields) {
+void ReadKey(LayoutTable& table, const std::vector<std::string>& fields) {
   if (fields.size() != 4) throw std::invalid_argument("a key line has four tab-separated fields");
   const std::string& id = fields[0];
   bool known = false;
-  for (const std::string& keyId : characterKeyIds()) known = known || keyId == id;
+  for (const std::string& keyId : CharacterKeyIds()) known = known || keyId == id;
   if (!known) throw std::invalid_argument("unknown key \"" + id + "\"");
   if (table.keys.count(id)) throw std::invalid_argument("key \"" + id + "\" given twice");
-  table.keys[id] = {decodeCell(fields[1]), decodeCell(fields[2]), decodeCell(fields[3])};
+  table.keys[id] = {DecodeCell(fields[1]), DecodeCell(fields[2]), DecodeCell(fields[3])};
 }
 
 }  // namespace
 
-const KeyCharacters& LayoutTable::at(std::string_view keyId) const {
+const KeyCharacters& LayoutTable::At(std::string_view keyId) const {
   const auto found = keys.find(keyId);
   if (found == keys.end())
     throw std::out_of_range("layout has no key \"" + std::string(keyId) + "\"");
   return found->second;
 }
 
-LayoutTable parseLayoutTable(std::istream& in, const std::string& sourceName) {
+LayoutTable ParseLayoutTable(std::istream& in, const std::string& sourceName) {
   LayoutTable table;
   std::string line;
   int lineNumber = 0;
@@ -95,26 +94,24 @@ LayoutTable parseLayoutTable(std::istream& in, const std::string& sourceName) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty() || line[0] == '#') continue;
     try {
-      const auto fields = splitTabs(line);
+      const auto fields = SplitTabs(line);
       if (line[0] == '@')
-        readHeader(table, fields);
+        ReadHeader(table, fields);
       else
-        readKey(table, fields);
+        ReadKey(table, fields);
     } catch (const std::exception& e) {
       throw std::runtime_error(sourceName + ":" + std::to_string(lineNumber) + ": " + e.what());
     }
   }
-  for (const std::string& id : characterKeyIds())
+  for (const std::string& id : CharacterKeyIds())
     if (!table.keys.count(id))
       throw std::runtime_error(sourceName + ": no line for key \"" + id + "\"");
   if (table.spaceBarName.empty()) throw std::runtime_error(sourceName + ": no @space-bar name");
   return table;
 }
 
-LayoutTable readLayoutTable(const std::filesystem::path& file) {
+LayoutTable ReadLayoutTable(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) throw std::runtime_error("cannot read " + file.string());
-  return parseLayoutTable(in, file.string());
+  return ParseLayoutTable(in, file.string());
 }
-
-}  // namespace art

@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
   }
   try {
     std::filesystem::create_directories(argv[2]);
-    art::writeAllArt(argv[1], argv[2]);
+    WriteAllArt(argv[1], argv[2]);
   } catch (const std::exception& e) {
     std::cerr << "korvasi-art: " << e.what() << "\n";
     return 1;

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-namespace art {
 namespace {
 
 struct NamedKey {
@@ -22,10 +21,10 @@ const NamedKey kNamedKeys[] = {
 };
 
 // The Windows logo: four square panes.
-void paintWindowsLogo(cairo_t* cr, const Key& key) {
+void PaintWindowsLogo(cairo_t* cr, const Key& key) {
   const double pane = 5, gap = 2, size = 2 * pane + gap;  // whole pixels stay crisp
   const double x = std::round((key.face.left + key.face.right - size) / 2);
-  const double y = std::round(key.face.top + (key.face.height() - size) / 2);
+  const double y = std::round(key.face.top + (key.face.Height() - size) / 2);
   cairo_save(cr);
   cairo_set_source_rgb(cr, 0, 0, 0);
   for (int row = 0; row < 2; ++row)
@@ -36,10 +35,10 @@ void paintWindowsLogo(cairo_t* cr, const Key& key) {
 }
 
 // A menu with its lines of items and a pointer resting on it.
-void paintMenuSymbol(cairo_t* cr, const Key& key) {
+void PaintMenuSymbol(cairo_t* cr, const Key& key) {
   const double width = 11, height = 13;
   const double x = std::round((key.face.left + key.face.right - width) / 2) + 0.5;
-  const double y = std::round(key.face.top + (key.face.height() - height) / 2) + 0.5;
+  const double y = std::round(key.face.top + (key.face.Height() - height) / 2) + 0.5;
   cairo_save(cr);
   cairo_set_source_rgb(cr, 0, 0, 0);
   cairo_set_line_width(cr, 1);
@@ -54,18 +53,16 @@ void paintMenuSymbol(cairo_t* cr, const Key& key) {
 
 }  // namespace
 
-void paintModifierLegend(cairo_t* cr, TextPainter& text, const Key& key) {
-  if (key.role == KeyRole::Windows) return paintWindowsLogo(cr, key);
-  if (key.role == KeyRole::Menu) return paintMenuSymbol(cr, key);
+void PaintModifierLegend(cairo_t* cr, TextPainter& text, const Key& key) {
+  if (key.role == KeyRole::Windows) return PaintWindowsLogo(cr, key);
+  if (key.role == KeyRole::Menu) return PaintMenuSymbol(cr, key);
   for (const NamedKey& named : kNamedKeys) {
     if (named.role != key.role) continue;
     const double x = key.outer.left + kLegendLeft;
     if (*named.symbol)
-      text.draw(
-          text.place(kSymbolFont, named.symbol, x, key.outer.top + kUpperBaseline, kLegendBlack));
-    text.draw(
-        text.place(kModifierNameFont, named.name, x, key.outer.top + kLowerBaseline, kLegendBlack));
+      text.Draw(
+          text.Place(kSymbolFont, named.symbol, x, key.outer.top + kUpperBaseline, kLegendBlack));
+    text.Draw(
+        text.Place(kModifierNameFont, named.name, x, key.outer.top + kLowerBaseline, kLegendBlack));
   }
 }
-
-}  // namespace art

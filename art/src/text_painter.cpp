@@ -2,8 +2,6 @@
 
 #include <pango/pangocairo.h>
 
-namespace art {
-
 TextPainter::TextPainter(cairo_t* cr) : cr_(cr), context_(pango_cairo_create_context(cr)) {
   // Fixed rendering options: otherwise the desktop's font settings (subpixel
   // colour fringes, hinting) would leak into the stored pictures.
@@ -24,7 +22,7 @@ TextPainter::~TextPainter() {
   g_object_unref(context_);
 }
 
-PangoLayoutLine* TextPainter::prepare(const Font& font, const std::string& text) {
+PangoLayoutLine* TextPainter::Prepare(const Font& font, const std::string& text) {
   PangoFontDescription* description = pango_font_description_new();
   pango_font_description_set_family(description, font.families);
   pango_font_description_set_weight(description, font.weight);
@@ -36,8 +34,8 @@ PangoLayoutLine* TextPainter::prepare(const Font& font, const std::string& text)
   return pango_layout_get_line_readonly(layout_, 0);
 }
 
-TextBox TextPainter::measure(const Font& font, const std::string& text) {
-  PangoLayoutLine* line = prepare(font, text);
+TextBox TextPainter::Measure(const Font& font, const std::string& text) {
+  PangoLayoutLine* line = Prepare(font, text);
   PangoRectangle ink, logical;
   pango_layout_line_get_extents(line, &ink, &logical);
   const double scale = PANGO_SCALE;
@@ -45,9 +43,9 @@ TextBox TextPainter::measure(const Font& font, const std::string& text) {
           logical.width / scale};
 }
 
-PlacedText TextPainter::place(const Font& font, const std::string& text, double x, double baseline,
+PlacedText TextPainter::Place(const Font& font, const std::string& text, double x, double baseline,
                               Colour colour) {
-  const TextBox box = measure(font, text);
+  const TextBox box = Measure(font, text);
   return {text,
           &font,
           colour,
@@ -59,13 +57,11 @@ PlacedText TextPainter::place(const Font& font, const std::string& text, double 
           baseline + box.inkBottom};
 }
 
-void TextPainter::draw(const PlacedText& placed) {
-  PangoLayoutLine* line = prepare(*placed.font, placed.text);
+void TextPainter::Draw(const PlacedText& placed) {
+  PangoLayoutLine* line = Prepare(*placed.font, placed.text);
   cairo_save(cr_);
   cairo_set_source_rgb(cr_, placed.colour.red, placed.colour.green, placed.colour.blue);
   cairo_move_to(cr_, placed.x, placed.baseline);
   pango_cairo_show_layout_line(cr_, line);
   cairo_restore(cr_);
 }
-
-}  // namespace art

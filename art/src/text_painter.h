@@ -7,8 +7,6 @@
 
 #include <string>
 
-namespace art {
-
 struct Colour {
   double red, green, blue;
 };
@@ -54,17 +52,15 @@ class TextPainter {
   TextPainter(const TextPainter&) = delete;
   TextPainter& operator=(const TextPainter&) = delete;
 
-  TextBox measure(const Font& font, const std::string& text);
-  PlacedText place(const Font& font, const std::string& text, double x, double baseline,
+  TextBox Measure(const Font& font, const std::string& text);
+  PlacedText Place(const Font& font, const std::string& text, double x, double baseline,
                    Colour colour);
-  void draw(const PlacedText& placed);
+  void Draw(const PlacedText& placed);
 
  private:
-  PangoLayoutLine* prepare(const Font& font, const std::string& text);
+  PangoLayoutLine* Prepare(const Font& font, const std::string& text);
 
   cairo_t* cr_;
   PangoContext* context_;
   PangoLayout* layout_;
 };
-
-}  // namespace art

@@ -4,13 +4,12 @@
 
 #include "test_files.h"
 
-namespace arttest {
 namespace {
 
 class AppIcon : public ::testing::Test {
  protected:
   void SetUp() override {
-    bytes_ = readBytes(renderedDir() / "app.ico");
+    bytes_ = ReadBytes(RenderedDir() / "app.ico");
     ASSERT_EQ(bytes_.size(), 766u);
   }
 
@@ -18,11 +17,11 @@ class AppIcon : public ::testing::Test {
                           kMask = kColours + 512;
 
   // Top-left origin, as seen.
-  int colourIndex(int x, int y) const {
+  int ColourIndex(int x, int y) const {
     const uint8_t pair = bytes_[kColours + (31 - y) * 16 + x / 2];
     return x % 2 == 0 ? pair >> 4 : pair & 0x0F;
   }
-  bool maskBit(int x, int y) const {
+  bool MaskBit(int x, int y) const {
     return bytes_[kMask + (31 - y) * 4 + x / 8] & (0x80 >> (x % 8));
   }
 
@@ -63,8 +62,8 @@ TEST_F(AppIcon, HeadersMatchTheIconFormat) {
   };
   for (const Field& field : fields) {
     const uint32_t value = field.width == 1   ? bytes_[field.offset]
-                           : field.width == 2 ? u16At(bytes_, field.offset)
-                                              : u32At(bytes_, field.offset);
+                           : field.width == 2 ? U16At(bytes_, field.offset)
+                                              : U32At(bytes_, field.offset);
     EXPECT_EQ(value, field.expected) << field.name;
   }
 }
@@ -86,8 +85,8 @@ TEST_F(AppIcon, PaletteIsTheStandardSixteenColours) {
 TEST_F(AppIcon, EveryPixelIsRedOrTransparent) {
   for (int y = 0; y < 32; ++y)
     for (int x = 0; x < 32; ++x) {
-      const int index = colourIndex(x, y);
-      if (maskBit(x, y))
+      const int index = ColourIndex(x, y);
+      if (MaskBit(x, y))
         EXPECT_EQ(index, 0) << "transparent pixel " << x << "," << y;
       else
         EXPECT_EQ(index, 9) << "opaque pixel " << x << "," << y;
@@ -98,7 +97,7 @@ TEST_F(AppIcon, GlyphIsLargeAndSolid) {
   int red = 0, left = 32, right = -1, top = 32, bottom = -1;
   for (int y = 0; y < 32; ++y)
     for (int x = 0; x < 32; ++x)
-      if (colourIndex(x, y) == 9) {
+      if (ColourIndex(x, y) == 9) {
         ++red;
         left = std::min(left, x), right = std::max(right, x);
         top = std::min(top, y), bottom = std::max(bottom, y);
@@ -113,4 +112,3 @@ TEST_F(AppIcon, GlyphIsLargeAndSolid) {
 }
 
 }  // namespace
-}  // namespace arttest

@@ -3,7 +3,6 @@
 
 #include "test_files.h"
 
-namespace arttest {
 namespace {
 
 struct PictureFormat {
@@ -33,7 +32,7 @@ struct HeaderField {
 TEST(BitmapFormat, HeadersMatchTheStoredFormat) {
   for (const PictureFormat& format : kFormats) {
     SCOPED_TRACE(format.file);
-    const std::vector<uint8_t> bytes = readBytes(renderedDir() / format.file);
+    const std::vector<uint8_t> bytes = ReadBytes(RenderedDir() / format.file);
     ASSERT_EQ(bytes.size(), format.fileSize) << "nothing may follow the pixels";
     const HeaderField fields[] = {
         {"bfType", 0, 2, 'B' | 'M' << 8},
@@ -55,7 +54,7 @@ TEST(BitmapFormat, HeadersMatchTheStoredFormat) {
     };
     for (const HeaderField& field : fields) {
       const uint32_t value =
-          field.width == 2 ? u16At(bytes, field.offset) : u32At(bytes, field.offset);
+          field.width == 2 ? U16At(bytes, field.offset) : U32At(bytes, field.offset);
       EXPECT_EQ(value, field.expected) << field.name;
     }
     EXPECT_EQ(format.imageSize, 249u * 676u * format.bitsPerPixel / 8)
@@ -64,7 +63,7 @@ TEST(BitmapFormat, HeadersMatchTheStoredFormat) {
 }
 
 TEST(BitmapFormat, ThirtyTwoBitPictureIsOpaqueEverywhere) {
-  const std::vector<uint8_t> bytes = readBytes(renderedDir() / "keyboard-korvasi-layout.bmp");
+  const std::vector<uint8_t> bytes = ReadBytes(RenderedDir() / "keyboard-korvasi-layout.bmp");
   for (size_t at = 54 + 3; at < bytes.size(); at += 4)
     ASSERT_EQ(bytes[at], 0xFF) << "fourth byte at offset " << at;
 }
@@ -72,7 +71,7 @@ TEST(BitmapFormat, ThirtyTwoBitPictureIsOpaqueEverywhere) {
 TEST(BitmapFormat, RowsAreStoredBottomFirst) {
   for (const PictureFormat& format : kFormats) {
     SCOPED_TRACE(format.file);
-    const std::vector<uint8_t> bytes = readBytes(renderedDir() / format.file);
+    const std::vector<uint8_t> bytes = ReadBytes(RenderedDir() / format.file);
     const size_t rowBytes = 676 * format.bitsPerPixel / 8;
     // The first stored row is the bottom margin, white, and so is the last, the top margin.
     for (size_t row : {size_t{0}, size_t{248}})
@@ -85,11 +84,10 @@ TEST(BitmapFormat, RowsAreStoredBottomFirst) {
     for (size_t row = 24; row < 70; ++row)
       for (size_t x = 200; x < 480; ++x) {
         const size_t at = 54 + row * rowBytes + x * bytesPerPixel;
-        redNamePixels += isRed(bytes[at + 2] << 16 | bytes[at + 1] << 8 | bytes[at]);
+        redNamePixels += IsRed(bytes[at + 2] << 16 | bytes[at + 1] << 8 | bytes[at]);
       }
     EXPECT_GT(redNamePixels, 300) << "the space bar's red name";
   }
 }
 
 }  // namespace
-}  // namespace arttest

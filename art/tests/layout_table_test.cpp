@@ -7,15 +7,14 @@
 #include "keyboard_geometry.h"
 #include "layout_table.h"
 
-namespace art {
 namespace {
 
 // A complete, valid table; `lines` replaces the line of a key (by id) or adds
 // lines under the pseudo-ids "header" and "extra".
-std::string tableText(const std::map<std::string, std::string>& lines) {
+std::string TableText(const std::map<std::string, std::string>& lines) {
   std::string text = "# a comment\n";
   text += lines.count("header") ? lines.at("header") : "@space-bar\tনাম\n@letters\tcapitals\n";
-  for (const std::string& id : characterKeyIds()) {
+  for (const std::string& id : CharacterKeyIds()) {
     if (lines.count(id))
       text += lines.at(id);
     else
@@ -25,9 +24,9 @@ std::string tableText(const std::map<std::string, std::string>& lines) {
   return text;
 }
 
-LayoutTable parse(const std::string& text) {
+LayoutTable Parse(const std::string& text) {
   std::istringstream in(text);
-  return parseLayoutTable(in, "test.txt");
+  return ParseLayoutTable(in, "test.txt");
 }
 
 struct CellCase {
@@ -48,7 +47,7 @@ TEST(LayoutTable, ReadsCellsAsCharactersOrCodePoints) {
   };
   for (const CellCase& c : cases) {
     SCOPED_TRACE(c.label);
-    const KeyCharacters got = parse(tableText({{"q", c.line}})).at("q");
+    const KeyCharacters got = Parse(TableText({{"q", c.line}})).At("q");
     EXPECT_EQ(got.plain, c.expected.plain);
     EXPECT_EQ(got.shifted, c.expected.shifted);
     EXPECT_EQ(got.third, c.expected.third);
@@ -56,10 +55,10 @@ TEST(LayoutTable, ReadsCellsAsCharactersOrCodePoints) {
 }
 
 TEST(LayoutTable, ReadsHeaders) {
-  const LayoutTable capitals = parse(tableText({}));
+  const LayoutTable capitals = Parse(TableText({}));
   EXPECT_EQ(capitals.spaceBarName, "নাম");
   EXPECT_EQ(capitals.letterCase, LetterCase::Capitals);
-  EXPECT_EQ(parse(tableText({{"header", "@space-bar\tকোরিন\n@letters\tsmall\n"}})).letterCase,
+  EXPECT_EQ(Parse(TableText({{"header", "@space-bar\tকোরিন\n@letters\tsmall\n"}})).letterCase,
             LetterCase::Small);
 }
 
@@ -86,7 +85,7 @@ TEST(LayoutTable, RejectsFaultyTables) {
   for (const FaultCase& c : cases) {
     SCOPED_TRACE(c.label);
     try {
-      parse(tableText(c.lines));
+      Parse(TableText(c.lines));
       ADD_FAILURE() << "accepted";
     } catch (const std::runtime_error& e) {
       EXPECT_NE(std::string(e.what()).find(c.messagePart), std::string::npos) << e.what();
@@ -95,4 +94,3 @@ TEST(LayoutTable, RejectsFaultyTables) {
 }
 
 }  // namespace
-}  // namespace art

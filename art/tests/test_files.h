@@ -7,31 +7,29 @@
 #include <string>
 #include <vector>
 
-namespace arttest {
-
-std::filesystem::path renderedDir();   // the tool's fresh output
-std::filesystem::path resourcesDir();  // the committed copy
-std::filesystem::path scratchDir();    // a fresh directory for the tests' own runs
+std::filesystem::path RenderedDir();   // the tool's fresh output
+std::filesystem::path ResourcesDir();  // the committed copy
+std::filesystem::path ScratchDir();    // a fresh directory for the tests' own runs
 
 // Runs the tool into `outputDir`; returns its exit status and what it printed.
 struct ToolRun {
   int status;
   std::string printed;
 };
-ToolRun runTool(const std::filesystem::path& outputDir);
+ToolRun RunTool(const std::filesystem::path& outputDir);
 
-std::vector<uint8_t> readBytes(const std::filesystem::path& file);
+std::vector<uint8_t> ReadBytes(const std::filesystem::path& file);
 
-uint16_t u16At(const std::vector<uint8_t>& bytes, size_t offset);
-uint32_t u32At(const std::vector<uint8_t>& bytes, size_t offset);
+uint16_t U16At(const std::vector<uint8_t>& bytes, size_t offset);
+uint32_t U32At(const std::vector<uint8_t>& bytes, size_t offset);
 
 // A bitmap file as the viewer sees it: pixel(x, y) counts from the top-left.
 struct Bitmap {
   std::vector<uint8_t> bytes;
   int width = 0, height = 0, bitsPerPixel = 0;
-  uint32_t pixel(int x, int y) const;  // 0xRRGGBB
+  uint32_t Pixel(int x, int y) const;  // 0xRRGGBB
 };
-Bitmap readBitmap(const std::filesystem::path& file);
+Bitmap ReadBitmap(const std::filesystem::path& file);
 
 // The five keyboard pictures, one per layout, in menu order.
 struct KeyboardPicture {
@@ -40,7 +38,5 @@ struct KeyboardPicture {
 };
 extern const KeyboardPicture kKeyboardPictures[5];
 
-bool isRed(uint32_t rgb);
-bool isNearlyWhite(uint32_t rgb);
-
-}  // namespace arttest
+bool IsRed(uint32_t rgb);
+bool IsNearlyWhite(uint32_t rgb);

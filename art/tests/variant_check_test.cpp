@@ -5,10 +5,9 @@
 #include "keyboard_geometry.h"
 #include "picture_set.h"
 
-namespace art {
 namespace {
 
-Image greyPicture() {
+Image GreyPicture() {
   Image image;
   image.width = kPictureWidth;
   image.height = kPictureHeight;
@@ -32,22 +31,21 @@ TEST(VariantCheck, AcceptsChangesOnlyInsideTheSquare) {
       {"below the square", 90, 81, false},
       {"far away", 600, 200, false},
   };
-  const Image base = greyPicture();
+  const Image base = GreyPicture();
   for (const ChangedPixel& c : cases) {
     SCOPED_TRACE(c.label);
     Image variant = base;
     variant.pixels[static_cast<size_t>(c.y) * variant.width + c.x] = 0xFF0000;
     if (c.accepted)
-      EXPECT_NO_THROW(checkOnlyQKeyDiffers(base, variant, "variant.bmp"));
+      EXPECT_NO_THROW(CheckOnlyQKeyDiffers(base, variant, "variant.bmp"));
     else
-      EXPECT_THROW(checkOnlyQKeyDiffers(base, variant, "variant.bmp"), std::runtime_error);
+      EXPECT_THROW(CheckOnlyQKeyDiffers(base, variant, "variant.bmp"), std::runtime_error);
   }
 }
 
 TEST(VariantCheck, RejectsAVariantThatChangesNothing) {
-  const Image base = greyPicture();
-  EXPECT_THROW(checkOnlyQKeyDiffers(base, base, "variant.bmp"), std::runtime_error);
+  const Image base = GreyPicture();
+  EXPECT_THROW(CheckOnlyQKeyDiffers(base, base, "variant.bmp"), std::runtime_error);
 }
 
 }  // namespace
-}  // namespace art
