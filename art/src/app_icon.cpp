@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include <cstdio>
 #include <memory>
 #include <stdexcept>
 
@@ -26,6 +27,14 @@ constexpr uint32_t kMaskRowBytes = kIconSize / 8;    // 32 bits, already a multi
 constexpr uint32_t kImageBytes =
     40 + sizeof(kPalette) + (kColourRowBytes + kMaskRowBytes) * kIconSize;
 constexpr uint32_t kImageOffset = 6 + 16;
+
+uint32_t U16At(const std::vector<uint8_t>& bytes, size_t offset) {
+  return bytes.at(offset) | bytes.at(offset + 1) << 8;
+}
+
+uint32_t U32At(const std::vector<uint8_t>& bytes, size_t offset) {
+  return U16At(bytes, offset) | U16At(bytes, offset + 2) << 16;
+}
 
 }  // namespace
 
@@ -105,4 +114,39 @@ std::vector<uint8_t> EncodeIcon(const IconShape& shape) {
   if (out.size() != kImageOffset + kImageBytes)
     throw std::logic_error("icon file has the wrong size");
   return out;
+}
+
+std::string IconResourceScript(const std::vector<uint8_t>& iconFile) {
+  const unsigned imageBytes = U32At(iconFile, 14);
+  const unsigned imageOffset = U32At(iconFile, 18);
+  if (U16At(iconFile, 4) != 1 || imageOffset != kImageOffset ||
+      iconFile.size() != imageOffset + imageBytes)
+    throw std::invalid_argument("expected an icon file of exactly one image");
+  // Resource scripts hold raw data as 16-bit words.
+  if (imageBytes % 2) throw std::invalid_argument("the icon's image has an odd size");
+
+  std::string words;
+  char word[8];
+  for (unsigned at = imageOffset; at < iconFile.size(); at += 2) {
+    if (at != imageOffset) words += (at - imageOffset) % 16 ? "," : ",\n  ";
+    std::snprintf(word, sizeof word, "0x%04x", U16At(iconFile, at));
+    words += word;
+  }
+  // The group entry is the file's directory entry, except that planes and bit
+  // count, which an icon file may leave 0, come from the image's own header.
+  const unsigned width = iconFile.at(6), height = iconFile.at(7), colours = iconFile.at(8);
+  const unsigned planes = U16At(iconFile, imageOffset + 12);
+  const unsigned bitCount = U16At(iconFile, imageOffset + 14);
+  char group[160];
+  std::snprintf(group, sizeof group,
+                "IDI_APPLICATION_ICON 14  // RT_GROUP_ICON\n"
+                "BEGIN\n"
+                "  0, 1, 1, 0x%04x, %u, %u, %u, %uL, IDI_APPLICATION_ICON_IMAGE\n"
+                "END\n",
+                height << 8 | width, colours, planes, bitCount, imageBytes);
+
+  const std::string image =
+      "IDI_APPLICATION_ICON_IMAGE 3  // RT_ICON\nBEGIN\n  " + words + "\nEND\n";
+  return "// Made by the art tool with app.ico, from the same bytes; do not edit.\n" + image +
+         "\n" + group;
 }

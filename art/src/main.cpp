@@ -1,5 +1,6 @@
 // korvasi-art <layouts-dir> <output-dir>: draws the keyboard pictures and the
-// application icon from the layout tables. Silent on success.
+// application icon, with its resource statements, from the layout tables.
+// Silent on success.
 #include <exception>
 #include <filesystem>
 #include <iostream>

@@ -71,5 +71,8 @@ void WriteAllArt(const std::filesystem::path& layoutsDir, const std::filesystem:
     WriteFile(outputDir / file.fileName,
               EncodeBitmap(picture, {file.bitsPerPixel, file.pixelsPerMetre}));
   }
-  WriteFile(outputDir / kIconFileName, EncodeIcon(RenderIconShape()));
+  const std::vector<uint8_t> icon = EncodeIcon(RenderIconShape());
+  WriteFile(outputDir / kIconFileName, icon);
+  const std::string script = IconResourceScript(icon);
+  WriteFile(outputDir / kIconResourceFileName, {script.begin(), script.end()});
 }

@@ -39,6 +39,7 @@ TEST(Determinism, ToolIsSilentAndWritesEveryFile) {
       "keyboard-quorin.bmp",
       "background-dravik.bmp",
       "app.ico",
+      "app-icon.rc",
   };
   EXPECT_EQ(FileNames(RenderedDir()), expected);
 }
