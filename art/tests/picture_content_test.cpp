@@ -27,42 +27,40 @@ const Band kMargins[] = {
 
 TEST(PictureContent, KeyboardLiesInsideAWhiteMargin) {
   for (const char* file : kAllPictures) {
-    const Bitmap bitmap = ReadBitmap(RenderedDir() / file);
+    const StoredPicture picture(RenderedDir() / file);
     for (const Band& band : kMargins) {
       int notWhite = 0;
       for (int y = band.top; y <= band.bottom; ++y)
-        for (int x = band.left; x <= band.right; ++x)
-          notWhite += !IsNearlyWhite(bitmap.Pixel(x, y));
+        for (int x = band.left; x <= band.right; ++x) notWhite += !IsNearlyWhite(picture.Rgb(x, y));
       EXPECT_EQ(notWhite, 0) << file << ", " << band.label;
     }
     // ...and fills the rest: its dark case reaches each edge of the allowed area.
-    EXPECT_FALSE(IsNearlyWhite(bitmap.Pixel(2, 120))) << file;
-    EXPECT_FALSE(IsNearlyWhite(bitmap.Pixel(670, 120))) << file;
-    EXPECT_FALSE(IsNearlyWhite(bitmap.Pixel(300, 6))) << file;
-    EXPECT_FALSE(IsNearlyWhite(bitmap.Pixel(300, 243))) << file;
+    EXPECT_FALSE(IsNearlyWhite(picture.Rgb(2, 120))) << file;
+    EXPECT_FALSE(IsNearlyWhite(picture.Rgb(670, 120))) << file;
+    EXPECT_FALSE(IsNearlyWhite(picture.Rgb(300, 6))) << file;
+    EXPECT_FALSE(IsNearlyWhite(picture.Rgb(300, 243))) << file;
   }
 }
 
 TEST(PictureContent, KeysAreShadedLikeAPhotograph) {
   for (const char* file : kAllPictures) {
-    const Bitmap bitmap = ReadBitmap(RenderedDir() / file);
+    const StoredPicture picture(RenderedDir() / file);
     std::set<uint32_t> colours;
-    for (int y = 0; y < bitmap.height; ++y)
-      for (int x = 0; x < bitmap.width; ++x) colours.insert(bitmap.Pixel(x, y));
+    for (int y = 0; y < picture.Height(); ++y)
+      for (int x = 0; x < picture.Width(); ++x) colours.insert(picture.Rgb(x, y));
     EXPECT_GT(colours.size(), 10000u) << file << ": shading and grain give many thousand colours";
   }
 }
 
 TEST(PictureContent, FiveKeyboardPicturesAllDiffer) {
-  std::vector<Bitmap> pictures;
+  std::vector<StoredPicture> pictures;
   for (const KeyboardPicture& picture : kKeyboardPictures)
-    pictures.push_back(ReadBitmap(RenderedDir() / picture.file));
+    pictures.emplace_back(RenderedDir() / picture.file);
   for (size_t i = 0; i < pictures.size(); ++i)
     for (size_t j = i + 1; j < pictures.size(); ++j) {
       int differing = 0;
       for (int y = 0; y < 249; ++y)
-        for (int x = 0; x < 676; ++x)
-          differing += pictures[i].Pixel(x, y) != pictures[j].Pixel(x, y);
+        for (int x = 0; x < 676; ++x) differing += pictures[i].Rgb(x, y) != pictures[j].Rgb(x, y);
       EXPECT_GT(differing, 1000) << kKeyboardPictures[i].file << " and "
                                  << kKeyboardPictures[j].file;
     }
@@ -74,17 +72,17 @@ TEST(PictureContent, DravikBackgroundDiffersOnlyInTheQKeySquare) {
   ASSERT_EQ(box.size(), background.size());
   EXPECT_TRUE(std::equal(box.begin(), box.begin() + 54, background.begin())) << "headers differ";
 
-  const Bitmap a = ReadBitmap(RenderedDir() / "keyboard-dravik.bmp");
-  const Bitmap b = ReadBitmap(RenderedDir() / "background-dravik.bmp");
+  const StoredPicture a(RenderedDir() / "keyboard-dravik.bmp");
+  const StoredPicture b(RenderedDir() / "background-dravik.bmp");
   int inside = 0, outside = 0, redInside[2] = {0, 0};
   for (int y = 0; y < 249; ++y)
     for (int x = 0; x < 676; ++x) {
       const bool inSquare = x >= 83 && x <= 100 && y >= 63 && y <= 80;
       if (inSquare) {
-        redInside[0] += IsRed(a.Pixel(x, y));
-        redInside[1] += IsRed(b.Pixel(x, y));
+        redInside[0] += IsRed(a.Rgb(x, y));
+        redInside[1] += IsRed(b.Rgb(x, y));
       }
-      if (a.Pixel(x, y) == b.Pixel(x, y)) continue;
+      if (a.Rgb(x, y) == b.Rgb(x, y)) continue;
       ++(inSquare ? inside : outside);
     }
   EXPECT_EQ(outside, 0);

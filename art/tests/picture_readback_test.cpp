@@ -19,24 +19,24 @@ const Zone kThirdZone{"third character", 27, 17, 40, 34};
 
 bool IsJoiner(const std::string& typed) { return typed == "\u200D" || typed == "\u200C"; }
 
-int RedIn(const Bitmap& bitmap, const Key& key, const Zone& zone) {
+int RedIn(const StoredPicture& picture, const Key& key, const Zone& zone) {
   int red = 0;
   const int x0 = static_cast<int>(key.outer.left), y0 = static_cast<int>(key.outer.top);
   for (int y = y0 + zone.top; y < y0 + zone.bottom; ++y)
     for (int x = x0 + zone.left; x < std::min<int>(x0 + zone.right, key.outer.right); ++x)
-      red += IsRed(bitmap.Pixel(x, y));
+      red += IsRed(picture.Rgb(x, y));
   return red;
 }
 
-int RedOnKey(const Bitmap& bitmap, const Key& key) {
+int RedOnKey(const StoredPicture& picture, const Key& key) {
   return RedIn(
-      bitmap, key,
+      picture, key,
       {"key", 0, 0, static_cast<int>(key.outer.Width()), static_cast<int>(key.outer.Height())});
 }
 
 TEST(PictureReadback, RedStandsWhereTheTableGivesCharacters) {
   for (const KeyboardPicture& picture : kKeyboardPictures) {
-    const Bitmap bitmap = ReadBitmap(RenderedDir() / picture.file);
+    const StoredPicture stored(RenderedDir() / picture.file);
     const LayoutTable table =
         ReadLayoutTable(std::string(KORVASI_LAYOUTS_DIR) + "/" + picture.layout + ".txt");
     for (const std::string& id : CharacterKeyIds()) {
@@ -44,7 +44,7 @@ TEST(PictureReadback, RedStandsWhereTheTableGivesCharacters) {
       const Key& key = CharacterKey(id);
       const KeyCharacters& characters = table.At(id);
       if (characters.Empty()) {
-        EXPECT_EQ(RedOnKey(bitmap, key), 0);
+        EXPECT_EQ(RedOnKey(stored, key), 0);
         continue;
       }
       const std::pair<const Zone*, bool> expectations[] = {
@@ -54,10 +54,10 @@ TEST(PictureReadback, RedStandsWhereTheTableGivesCharacters) {
       };
       for (const auto& [zone, filled] : expectations) {
         // A full stop is about four pixels.
-        if (filled) EXPECT_GE(RedIn(bitmap, key, *zone), 3) << zone->label;
+        if (filled) EXPECT_GE(RedIn(stored, key, *zone), 3) << zone->label;
         // A joiner's name is wide enough to reach the third place.
         else if (zone != &kThirdZone || !IsJoiner(characters.plain))
-          EXPECT_EQ(RedIn(bitmap, key, *zone), 0) << zone->label;
+          EXPECT_EQ(RedIn(stored, key, *zone), 0) << zone->label;
       }
     }
   }
@@ -65,10 +65,10 @@ TEST(PictureReadback, RedStandsWhereTheTableGivesCharacters) {
 
 TEST(PictureReadback, ModifierKeysCarryNoRed) {
   for (const KeyboardPicture& picture : kKeyboardPictures) {
-    const Bitmap bitmap = ReadBitmap(RenderedDir() / picture.file);
+    const StoredPicture stored(RenderedDir() / picture.file);
     for (const Key& key : KeyboardKeys())
       if (key.role != KeyRole::Character && key.role != KeyRole::Space)
-        EXPECT_EQ(RedOnKey(bitmap, key), 0) << picture.file << " key at x " << key.outer.left;
+        EXPECT_EQ(RedOnKey(stored, key), 0) << picture.file << " key at x " << key.outer.left;
   }
 }
 

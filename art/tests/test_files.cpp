@@ -42,21 +42,14 @@ uint32_t U32At(const std::vector<uint8_t>& bytes, size_t offset) {
   return U16At(bytes, offset) | static_cast<uint32_t>(U16At(bytes, offset + 2)) << 16;
 }
 
-Bitmap ReadBitmap(const std::filesystem::path& file) {
-  Bitmap bitmap;
-  bitmap.bytes = ReadBytes(file);
-  bitmap.width = static_cast<int32_t>(U32At(bitmap.bytes, 18));
-  bitmap.height = static_cast<int32_t>(U32At(bitmap.bytes, 22));
-  bitmap.bitsPerPixel = U16At(bitmap.bytes, 28);
-  return bitmap;
-}
+StoredPicture::StoredPicture(const std::filesystem::path& file)
+    : bytes_(ReadBytes(file)), bitmap_(bytes_.data(), bytes_.size()) {}
 
-uint32_t Bitmap::Pixel(int x, int y) const {
-  const size_t bytesPerPixel = bitsPerPixel / 8;
-  const size_t rowBytes = (width * bytesPerPixel + 3) & ~size_t{3};
-  const size_t storedRow = height - 1 - y;  // bottom row first
-  const size_t at = U32At(bytes, 10) + storedRow * rowBytes + x * bytesPerPixel;
-  return bytes.at(at + 2) << 16 | bytes.at(at + 1) << 8 | bytes.at(at);
+uint32_t StoredPicture::Rgb(int x, int y) const {
+  if (x < 0 || x >= Width() || y < 0 || y >= Height())
+    throw std::out_of_range("pixel " + std::to_string(x) + "," + std::to_string(y) +
+                            " outside the picture");
+  return bitmap_.Rgb(x, y);
 }
 
 bool IsRed(uint32_t rgb) {
