@@ -4,14 +4,19 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
-namespace art {
-
 inline constexpr int kIconSize = 32;
-using IconShape = std::array<std::array<bool, kIconSize>, kIconSize>;  // [row][column], top row first; true: opaque
+// [row][column], top row first; true: opaque.
+using IconShape = std::array<std::array<bool, kIconSize>, kIconSize>;
 
-IconShape renderIconShape();
-std::vector<uint8_t> encodeIcon(const IconShape& shape);
+IconShape RenderIconShape();
+std::vector<uint8_t> EncodeIcon(const IconShape& shape);
 
-}  // namespace art
+// The resource statements that hold an icon file of one image in the program:
+// the icon group IDI_APPLICATION_ICON naming image IDI_APPLICATION_ICON_IMAGE,
+// numbered as fixed, which the ICON statement would not allow. ASCII, for
+// both MinGW's windres and MSVC's rc, after ResourceIds.h. Throws
+// std::invalid_argument if the file holds other than one image.
+std::string IconResourceScript(const std::vector<uint8_t>& iconFile);

@@ -7,13 +7,9 @@
 
 #include "image.h"
 
-namespace art {
-
 struct BitmapFormat {
-    int bitsPerPixel;   // 24, or 32 with the fourth byte 255
-    int pixelsPerMetre;
+  int bitsPerPixel;  // 24, or 32 with the fourth byte 255
+  int pixelsPerMetre;
 };
 
-std::vector<uint8_t> encodeBitmap(const Image& image, BitmapFormat format);
-
-}  // namespace art
+std::vector<uint8_t> EncodeBitmap(const Image& image, BitmapFormat format);

@@ -10,17 +10,14 @@
 #include "layout_table.h"
 #include "text_painter.h"
 
-namespace art {
-
 // A layout's output as it is drawn: a combining sign sits on a dotted circle,
 // and the invisible joiners are named.
 struct VisibleCharacter {
-    std::string text;
-    const Font* font;
+  std::string text;
+  const Font* font;
 };
-VisibleCharacter visibleCharacter(const std::string& typed);
+VisibleCharacter VisibleCharacterOf(const std::string& typed);
 
-std::vector<PlacedText> placeCharacterLegends(TextPainter& text, const Key& key, const KeyCharacters& characters,
+std::vector<PlacedText> PlaceCharacterLegends(TextPainter& text, const Key& key,
+                                              const KeyCharacters& characters,
                                               LetterCase letterCase);
-
-}  // namespace art

@@ -7,16 +7,12 @@
 #include <cstdint>
 #include <vector>
 
-namespace art {
-
 struct Image {
-    int width = 0;
-    int height = 0;
-    std::vector<uint32_t> pixels;
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> pixels;
 
-    uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+  uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
 };
 
-Image imageFromSurface(cairo_surface_t* surface);
-
-}  // namespace art
+Image ImageFromSurface(cairo_surface_t* surface);

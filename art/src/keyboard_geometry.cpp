@@ -3,18 +3,19 @@
 #include <cmath>
 #include <stdexcept>
 
-namespace art {
 namespace {
 
 struct KeySlot {
-    KeyRole role;
-    const char* id;
-    double units;  // width in standard key widths
+  KeyRole role;
+  const char* id;
+  double units;  // width in standard key widths
 };
 
 using R = KeyRole;
 
-// The main block of a US PC keyboard, each row 15 units wide.
+// The main block of a US PC keyboard, each row 15 units wide. Packed by hand:
+// one key a line would hide where each row starts.
+// clang-format off
 const std::vector<std::vector<KeySlot>> kRows = {
     {{R::Character, "`", 1}, {R::Character, "1", 1}, {R::Character, "2", 1}, {R::Character, "3", 1},
      {R::Character, "4", 1}, {R::Character, "5", 1}, {R::Character, "6", 1}, {R::Character, "7", 1},
@@ -34,6 +35,7 @@ const std::vector<std::vector<KeySlot>> kRows = {
     {{R::Ctrl, "", 1.5}, {R::Windows, "", 1.25}, {R::Alt, "", 1.25}, {R::Space, "", 7},
      {R::Alt, "", 1.25}, {R::Menu, "", 1.25}, {R::Ctrl, "", 1.5}},
 };
+// clang-format on
 
 constexpr double kRowUnits = 15;
 
@@ -54,59 +56,58 @@ constexpr double kSideBevel = 4;
 constexpr double kBackBevel = 1.5;
 constexpr double kFrontBevel = 7;
 
-std::vector<Key> layOutKeys() {
-    const double unit = (kKeysRight - kKeysLeft) / kRowUnits;
-    std::vector<Key> keys;
-    for (size_t row = 0; row < kRows.size(); ++row) {
-        double units = 0;
-        const double top = kKeysTop + kRowPitch * row;
-        for (const KeySlot& slot : kRows[row]) {
-            Key key{slot.role, slot.id, {}, {}};
-            // Whole pixels, so cap edges stay crisp.
-            key.outer.left = std::round(kKeysLeft + units * unit);
-            units += slot.units;
-            key.outer.right = std::round(kKeysLeft + units * unit) - kGap;
-            key.outer.top = top;
-            key.outer.bottom = top + kRowPitch - kGap;
-            key.face = {key.outer.left + kSideBevel, key.outer.top + kBackBevel,
-                        key.outer.right - kSideBevel, key.outer.bottom - kFrontBevel};
-            keys.push_back(key);
-        }
-        if (units != kRowUnits) throw std::logic_error("keyboard row " + std::to_string(row) + " is not 15 units wide");
+std::vector<Key> LayOutKeys() {
+  const double unit = (kKeysRight - kKeysLeft) / kRowUnits;
+  std::vector<Key> keys;
+  for (size_t row = 0; row < kRows.size(); ++row) {
+    double units = 0;
+    const double top = kKeysTop + kRowPitch * row;
+    for (const KeySlot& slot : kRows[row]) {
+      Key key{slot.role, slot.id, {}, {}};
+      // Whole pixels, so cap edges stay crisp.
+      key.outer.left = std::round(kKeysLeft + units * unit);
+      units += slot.units;
+      key.outer.right = std::round(kKeysLeft + units * unit) - kGap;
+      key.outer.top = top;
+      key.outer.bottom = top + kRowPitch - kGap;
+      key.face = {key.outer.left + kSideBevel, key.outer.top + kBackBevel,
+                  key.outer.right - kSideBevel, key.outer.bottom - kFrontBevel};
+      keys.push_back(key);
     }
-    return keys;
+    if (units != kRowUnits)
+      throw std::logic_error("keyboard row " + std::to_string(row) + " is not 15 units wide");
+  }
+  return keys;
 }
 
 }  // namespace
 
-Rect keyboardCase() { return kCase; }
+Rect KeyboardCase() { return kCase; }
 
-const std::vector<Key>& keyboardKeys() {
-    static const std::vector<Key> keys = layOutKeys();
-    return keys;
+const std::vector<Key>& KeyboardKeys() {
+  static const std::vector<Key> keys = LayOutKeys();
+  return keys;
 }
 
-const Key& characterKey(std::string_view id) {
-    for (const Key& key : keyboardKeys())
-        if (key.role == KeyRole::Character && key.id == id) return key;
-    throw std::out_of_range("no character key \"" + std::string(id) + "\"");
+const Key& CharacterKey(std::string_view id) {
+  for (const Key& key : KeyboardKeys())
+    if (key.role == KeyRole::Character && key.id == id) return key;
+  throw std::out_of_range("no character key \"" + std::string(id) + "\"");
 }
 
-const Key& keyWithRole(KeyRole role) {
-    for (const Key& key : keyboardKeys())
-        if (key.role == role) return key;
-    throw std::out_of_range("no key with that role");
+const Key& KeyWithRole(KeyRole role) {
+  for (const Key& key : KeyboardKeys())
+    if (key.role == role) return key;
+  throw std::out_of_range("no key with that role");
 }
 
-const std::vector<std::string>& characterKeyIds() {
-    static const std::vector<std::string> ids = [] {
-        std::vector<std::string> result;
-        for (const auto& row : kRows)
-            for (const KeySlot& slot : row)
-                if (slot.role == KeyRole::Character) result.push_back(slot.id);
-        return result;
-    }();
-    return ids;
+const std::vector<std::string>& CharacterKeyIds() {
+  static const std::vector<std::string> ids = [] {
+    std::vector<std::string> result;
+    for (const auto& row : kRows)
+      for (const KeySlot& slot : row)
+        if (slot.role == KeyRole::Character) result.push_back(slot.id);
+    return result;
+  }();
+  return ids;
 }
-
-}  // namespace art

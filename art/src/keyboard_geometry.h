@@ -6,25 +6,34 @@
 #include <string_view>
 #include <vector>
 
-namespace art {
-
 struct Rect {
-    double left = 0, top = 0, right = 0, bottom = 0;
-    double width() const { return right - left; }
-    double height() const { return bottom - top; }
-    bool contains(double x, double y) const { return x >= left && x < right && y >= top && y < bottom; }
+  double left = 0, top = 0, right = 0, bottom = 0;
+  double Width() const { return right - left; }
+  double Height() const { return bottom - top; }
+  bool Contains(double x, double y) const {
+    return x >= left && x < right && y >= top && y < bottom;
+  }
 };
 
 enum class KeyRole {
-    Character, Backspace, Tab, CapsLock, Enter, Shift,
-    Ctrl, Windows, Alt, Space, Menu,
+  Character,
+  Backspace,
+  Tab,
+  CapsLock,
+  Enter,
+  Shift,
+  Ctrl,
+  Windows,
+  Alt,
+  Space,
+  Menu
 };
 
 struct Key {
-    KeyRole role;
-    std::string id;  // the US character of a character key, unshifted; empty otherwise
-    Rect outer;      // the whole cap, sides included
-    Rect face;       // the flat top that carries the legends
+  KeyRole role;
+  std::string id;  // the US character of a character key, unshifted; empty otherwise
+  Rect outer;      // the whole cap, sides included
+  Rect face;       // the flat top that carries the legends
 };
 
 inline constexpr int kPictureWidth = 676;
@@ -40,12 +49,10 @@ inline constexpr double kLegendRightMargin = 6;
 // is chosen so that this character lands here.
 inline constexpr Rect kQKeyLowerCharacterSquare{83, 63, 101, 81};
 
-Rect keyboardCase();
-const std::vector<Key>& keyboardKeys();
-const Key& characterKey(std::string_view id);
-const Key& keyWithRole(KeyRole role);
+Rect KeyboardCase();
+const std::vector<Key>& KeyboardKeys();
+const Key& CharacterKey(std::string_view id);
+const Key& KeyWithRole(KeyRole role);
 
 // The 47 character keys, row by row, left to right.
-const std::vector<std::string>& characterKeyIds();
-
-}  // namespace art
+const std::vector<std::string>& CharacterKeyIds();

@@ -5,11 +5,7 @@
 #include "layout_table.h"
 #include "text_painter.h"
 
-namespace art {
-
-Image renderKeyboardPicture(const LayoutTable& layout);
+Image RenderKeyboardPicture(const LayoutTable& layout);
 
 // The layout's name, centred on the space bar.
-PlacedText placeSpaceBarName(TextPainter& text, const std::string& name);
-
-}  // namespace art
+PlacedText PlaceSpaceBarName(TextPainter& text, const std::string& name);

@@ -6,9 +6,5 @@
 
 #include "keyboard_geometry.h"
 
-namespace art {
-
-void paintCase(cairo_t* cr, const Rect& body, double lastRowBottom);
-void paintKeycap(cairo_t* cr, const Key& key);
-
-}  // namespace art
+void PaintCase(cairo_t* cr, const Rect& body, double lastRowBottom);
+void PaintKeycap(cairo_t* cr, const Key& key);

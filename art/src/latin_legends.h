@@ -4,15 +4,11 @@
 #include <string>
 #include <string_view>
 
-namespace art {
-
 enum class LetterCase { Capitals, Small };
 
 struct LatinLegend {
-    std::string unshifted;  // "1", ";", or the letter in the picture's case
-    std::string shifted;    // "!", ":", or empty for letters, which carry one legend
+  std::string unshifted;  // "1", ";", or the letter in the picture's case
+  std::string shifted;    // "!", ":", or empty for letters, which carry one legend
 };
 
-LatinLegend latinLegend(std::string_view keyId, LetterCase letterCase);
-
-}  // namespace art
+LatinLegend LatinLegendOf(std::string_view keyId, LetterCase letterCase);

@@ -10,26 +10,22 @@
 
 #include "latin_legends.h"
 
-namespace art {
-
 // UTF-8 text of what one key types; empty where the layout gives nothing.
 struct KeyCharacters {
-    std::string plain;    // without Shift
-    std::string shifted;  // with Shift
-    std::string third;    // a further character, written right of the lower one
-    bool empty() const { return plain.empty() && shifted.empty() && third.empty(); }
+  std::string plain;    // without Shift
+  std::string shifted;  // with Shift
+  std::string third;    // a further character, written right of the lower one
+  bool Empty() const { return plain.empty() && shifted.empty() && third.empty(); }
 };
 
 struct LayoutTable {
-    std::string spaceBarName;  // drawn large on the space bar
-    LetterCase letterCase = LetterCase::Capitals;
-    std::map<std::string, KeyCharacters, std::less<>> keys;  // every character key, by its id
+  std::string spaceBarName;  // drawn large on the space bar
+  LetterCase letterCase = LetterCase::Capitals;
+  std::map<std::string, KeyCharacters, std::less<>> keys;  // every character key, by its id
 
-    const KeyCharacters& at(std::string_view keyId) const;
+  const KeyCharacters& At(std::string_view keyId) const;
 };
 
 // Throws std::runtime_error naming the source and line of the first fault.
-LayoutTable parseLayoutTable(std::istream& in, const std::string& sourceName);
-LayoutTable readLayoutTable(const std::filesystem::path& file);
-
-}  // namespace art
+LayoutTable ParseLayoutTable(std::istream& in, const std::string& sourceName);
+LayoutTable ReadLayoutTable(const std::filesystem::path& file);

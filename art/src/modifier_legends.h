@@ -6,8 +6,4 @@
 #include "keyboard_geometry.h"
 #include "text_painter.h"
 
-namespace art {
-
-void paintModifierLegend(cairo_t* cr, TextPainter& text, const Key& key);
-
-}  // namespace art
+void PaintModifierLegend(cairo_t* cr, TextPainter& text, const Key& key);

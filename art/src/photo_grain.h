@@ -6,8 +6,4 @@
 #include "image.h"
 #include "keyboard_geometry.h"
 
-namespace art {
-
-void addPhotoGrain(Image& image, const Rect& area);
-
-}  // namespace art
+void AddPhotoGrain(Image& image, const Rect& area);

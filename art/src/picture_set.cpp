@@ -11,7 +11,6 @@
 #include "keyboard_picture.h"
 #include "layout_table.h"
 
-namespace art {
 namespace {
 
 const std::vector<PictureFile> kPictureFiles = {
@@ -25,51 +24,55 @@ const std::vector<PictureFile> kPictureFiles = {
     {"background-dravik.bmp", "dravik", 24, 2835, "\u09CC"},
 };
 
-void writeFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) throw std::runtime_error("cannot write " + path.string());
+void WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  if (!out) throw std::runtime_error("cannot write " + path.string());
 }
 
 }  // namespace
 
-const std::vector<PictureFile>& pictureFiles() { return kPictureFiles; }
+const std::vector<PictureFile>& PictureFiles() { return kPictureFiles; }
 
-void checkOnlyQKeyDiffers(const Image& base, const Image& variant, const std::string& fileName) {
-    const Rect& square = kQKeyLowerCharacterSquare;
-    bool differs = false;
-    for (int y = 0; y < base.height; ++y)
-        for (int x = 0; x < base.width; ++x) {
-            if (base.at(x, y) == variant.at(x, y)) continue;
-            if (!square.contains(x, y))
-                throw std::runtime_error(fileName + ": pixel (" + std::to_string(x) + ", " +
-                                         std::to_string(y) + ") outside the Q key's square changed");
-            differs = true;
-        }
-    if (!differs) throw std::runtime_error(fileName + ": the Q key's character did not change");
-}
-
-void writeAllArt(const std::filesystem::path& layoutsDir, const std::filesystem::path& outputDir) {
-    std::map<std::string, LayoutTable> layouts;
-    std::map<std::string, Image> basePictures;
-    for (const PictureFile& file : kPictureFiles) {
-        if (!layouts.count(file.layout))
-            layouts.emplace(file.layout, readLayoutTable(layoutsDir / (std::string(file.layout) + ".txt")));
-        LayoutTable layout = layouts.at(file.layout);
-        if (file.qKeyPlainInstead) layout.keys.at("q").plain = file.qKeyPlainInstead;
-
-        Image picture = renderKeyboardPicture(layout);
-        if (file.qKeyPlainInstead) {
-            if (!basePictures.count(file.layout))
-                throw std::logic_error(std::string(file.fileName) + " must follow the picture it varies");
-            checkOnlyQKeyDiffers(basePictures.at(file.layout), picture, file.fileName);
-        } else {
-            basePictures.emplace(file.layout, picture);
-        }
-        writeFile(outputDir / file.fileName, encodeBitmap(picture, {file.bitsPerPixel, file.pixelsPerMetre}));
+void CheckOnlyQKeyDiffers(const Image& base, const Image& variant, const std::string& fileName) {
+  const Rect& square = kQKeyLowerCharacterSquare;
+  bool differs = false;
+  for (int y = 0; y < base.height; ++y)
+    for (int x = 0; x < base.width; ++x) {
+      if (base.At(x, y) == variant.At(x, y)) continue;
+      if (!square.Contains(x, y))
+        throw std::runtime_error(fileName + ": pixel (" + std::to_string(x) + ", " +
+                                 std::to_string(y) + ") outside the Q key's square changed");
+      differs = true;
     }
-    writeFile(outputDir / kIconFileName, encodeIcon(renderIconShape()));
+  if (!differs) throw std::runtime_error(fileName + ": the Q key's character did not change");
 }
 
-}  // namespace art
+void WriteAllArt(const std::filesystem::path& layoutsDir, const std::filesystem::path& outputDir) {
+  std::map<std::string, LayoutTable> layouts;
+  std::map<std::string, Image> basePictures;
+  for (const PictureFile& file : kPictureFiles) {
+    if (!layouts.count(file.layout))
+      layouts.emplace(file.layout,
+                      ReadLayoutTable(layoutsDir / (std::string(file.layout) + ".txt")));
+    LayoutTable layout = layouts.at(file.layout);
+    if (file.qKeyPlainInstead) layout.keys.at("q").plain = file.qKeyPlainInstead;
+
+    Image picture = RenderKeyboardPicture(layout);
+    if (file.qKeyPlainInstead) {
+      if (!basePictures.count(file.layout))
+        throw std::logic_error(std::string(file.fileName) + " must follow the picture it varies");
+      CheckOnlyQKeyDiffers(basePictures.at(file.layout), picture, file.fileName);
+    } else {
+      basePictures.emplace(file.layout, picture);
+    }
+    WriteFile(outputDir / file.fileName,
+              EncodeBitmap(picture, {file.bitsPerPixel, file.pixelsPerMetre}));
+  }
+  const std::vector<uint8_t> icon = EncodeIcon(RenderIconShape());
+  WriteFile(outputDir / kIconFileName, icon);
+  const std::string script = IconResourceScript(icon);
+  WriteFile(outputDir / kIconResourceFileName, {script.begin(), script.end()});
+}

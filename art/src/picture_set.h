@@ -7,25 +7,23 @@
 
 #include "image.h"
 
-namespace art {
-
 struct PictureFile {
-    const char* fileName;
-    const char* layout;           // table file stem in the layouts directory
-    int bitsPerPixel;
-    int pixelsPerMetre;
-    const char* qKeyPlainInstead;  // another lower character for the Q key, or nullptr
+  const char* fileName;
+  const char* layout;  // table file stem in the layouts directory
+  int bitsPerPixel;
+  int pixelsPerMetre;
+  const char* qKeyPlainInstead;  // another lower character for the Q key, or nullptr
 };
 
-const std::vector<PictureFile>& pictureFiles();
+const std::vector<PictureFile>& PictureFiles();
 inline constexpr const char* kIconFileName = "app.ico";
+// The icon's resource statements, which the program's resource script includes.
+inline constexpr const char* kIconResourceFileName = "app-icon.rc";
 
 // A variant picture may change the Q key's lower character and nothing else;
 // throws std::runtime_error naming `fileName` if it changes more, or nothing.
-void checkOnlyQKeyDiffers(const Image& base, const Image& variant, const std::string& fileName);
+void CheckOnlyQKeyDiffers(const Image& base, const Image& variant, const std::string& fileName);
 
-// Writes every picture and the icon. Throws std::runtime_error on any fault,
+// Writes every picture, the icon and its resource statements. Throws std::runtime_error on any fault,
 // including a picture that differs from its base picture outside the Q key's square.
-void writeAllArt(const std::filesystem::path& layoutsDir, const std::filesystem::path& outputDir);
-
-}  // namespace art
+void WriteAllArt(const std::filesystem::path& layoutsDir, const std::filesystem::path& outputDir);

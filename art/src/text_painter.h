@@ -7,20 +7,18 @@
 
 #include <string>
 
-namespace art {
-
 struct Colour {
-    double red, green, blue;
+  double red, green, blue;
 };
 
 inline constexpr Colour kLayoutRed{0.90, 0.0, 0.0};
 inline constexpr Colour kLegendBlack{0.0, 0.0, 0.0};
 
 struct Font {
-    const char* families;  // pinned by name; the list order decides fallback
-    double pixelSize;
-    PangoWeight weight;
-    PangoStretch stretch = PANGO_STRETCH_NORMAL;
+  const char* families;  // pinned by name; the list order decides fallback
+  double pixelSize;
+  PangoWeight weight;
+  PangoStretch stretch = PANGO_STRETCH_NORMAL;
 };
 
 // Bengali text, with DejaVu Sans for the few Latin marks a layout may type.
@@ -34,36 +32,35 @@ inline constexpr Font kModifierNameFont{"DejaVu Sans", 9, PANGO_WEIGHT_NORMAL};
 
 // Extents of drawn text relative to its origin on the baseline, in pixels.
 struct TextBox {
-    double inkLeft, inkTop, inkRight, inkBottom;
-    double advance;
+  double inkLeft, inkTop, inkRight, inkBottom;
+  double advance;
 };
 
 // Text with its place decided; ink is in picture pixels.
 struct PlacedText {
-    std::string text;
-    const Font* font;
-    Colour colour;
-    double x, baseline;
-    double inkLeft, inkTop, inkRight, inkBottom;
+  std::string text;
+  const Font* font;
+  Colour colour;
+  double x, baseline;
+  double inkLeft, inkTop, inkRight, inkBottom;
 };
 
 class TextPainter {
-public:
-    explicit TextPainter(cairo_t* cr);
-    ~TextPainter();
-    TextPainter(const TextPainter&) = delete;
-    TextPainter& operator=(const TextPainter&) = delete;
+ public:
+  explicit TextPainter(cairo_t* cr);
+  ~TextPainter();
+  TextPainter(const TextPainter&) = delete;
+  TextPainter& operator=(const TextPainter&) = delete;
 
-    TextBox measure(const Font& font, const std::string& text);
-    PlacedText place(const Font& font, const std::string& text, double x, double baseline, Colour colour);
-    void draw(const PlacedText& placed);
+  TextBox Measure(const Font& font, const std::string& text);
+  PlacedText Place(const Font& font, const std::string& text, double x, double baseline,
+                   Colour colour);
+  void Draw(const PlacedText& placed);
 
-private:
-    PangoLayoutLine* prepare(const Font& font, const std::string& text);
+ private:
+  PangoLayoutLine* Prepare(const Font& font, const std::string& text);
 
-    cairo_t* cr_;
-    PangoContext* context_;
-    PangoLayout* layout_;
+  cairo_t* cr_;
+  PangoContext* context_;
+  PangoLayout* layout_;
 };
-
-}  // namespace art

@@ -3,15 +3,14 @@
 
 #include "test_files.h"
 
-namespace arttest {
 namespace {
 
 struct PictureFormat {
-    const char* file;
-    uint16_t bitsPerPixel;
-    uint32_t fileSize;
-    uint32_t imageSize;
-    int32_t pixelsPerMetre;
+  const char* file;
+  uint16_t bitsPerPixel;
+  uint32_t fileSize;
+  uint32_t imageSize;
+  int32_t pixelsPerMetre;
 };
 
 const PictureFormat kFormats[] = {
@@ -24,69 +23,71 @@ const PictureFormat kFormats[] = {
 };
 
 struct HeaderField {
-    const char* name;
-    size_t offset;
-    int width;  // bytes
-    uint32_t expected;
+  const char* name;
+  size_t offset;
+  int width;  // bytes
+  uint32_t expected;
 };
 
 TEST(BitmapFormat, HeadersMatchTheStoredFormat) {
-    for (const PictureFormat& format : kFormats) {
-        SCOPED_TRACE(format.file);
-        const std::vector<uint8_t> bytes = readBytes(renderedDir() / format.file);
-        ASSERT_EQ(bytes.size(), format.fileSize) << "nothing may follow the pixels";
-        const HeaderField fields[] = {
-            {"bfType", 0, 2, 'B' | 'M' << 8},
-            {"bfSize", 2, 4, format.fileSize},
-            {"bfReserved1", 6, 2, 0},
-            {"bfReserved2", 8, 2, 0},
-            {"bfOffBits", 10, 4, 54},
-            {"biSize", 14, 4, 40},
-            {"biWidth", 18, 4, 676},
-            {"biHeight", 22, 4, 249},  // positive: bottom row first
-            {"biPlanes", 26, 2, 1},
-            {"biBitCount", 28, 2, format.bitsPerPixel},
-            {"biCompression", 30, 4, 0},
-            {"biSizeImage", 34, 4, format.imageSize},
-            {"biXPelsPerMeter", 38, 4, static_cast<uint32_t>(format.pixelsPerMetre)},
-            {"biYPelsPerMeter", 42, 4, static_cast<uint32_t>(format.pixelsPerMetre)},
-            {"biClrUsed", 46, 4, 0},
-            {"biClrImportant", 50, 4, 0},
-        };
-        for (const HeaderField& field : fields) {
-            const uint32_t value = field.width == 2 ? u16At(bytes, field.offset) : u32At(bytes, field.offset);
-            EXPECT_EQ(value, field.expected) << field.name;
-        }
-        EXPECT_EQ(format.imageSize, 249u * 676u * format.bitsPerPixel / 8) << "rows carry no fill bytes";
+  for (const PictureFormat& format : kFormats) {
+    SCOPED_TRACE(format.file);
+    const std::vector<uint8_t> bytes = ReadBytes(RenderedDir() / format.file);
+    ASSERT_EQ(bytes.size(), format.fileSize) << "nothing may follow the pixels";
+    const HeaderField fields[] = {
+        {"bfType", 0, 2, 'B' | 'M' << 8},
+        {"bfSize", 2, 4, format.fileSize},
+        {"bfReserved1", 6, 2, 0},
+        {"bfReserved2", 8, 2, 0},
+        {"bfOffBits", 10, 4, 54},
+        {"biSize", 14, 4, 40},
+        {"biWidth", 18, 4, 676},
+        {"biHeight", 22, 4, 249},  // positive: bottom row first
+        {"biPlanes", 26, 2, 1},
+        {"biBitCount", 28, 2, format.bitsPerPixel},
+        {"biCompression", 30, 4, 0},
+        {"biSizeImage", 34, 4, format.imageSize},
+        {"biXPelsPerMeter", 38, 4, static_cast<uint32_t>(format.pixelsPerMetre)},
+        {"biYPelsPerMeter", 42, 4, static_cast<uint32_t>(format.pixelsPerMetre)},
+        {"biClrUsed", 46, 4, 0},
+        {"biClrImportant", 50, 4, 0},
+    };
+    for (const HeaderField& field : fields) {
+      const uint32_t value =
+          field.width == 2 ? U16At(bytes, field.offset) : U32At(bytes, field.offset);
+      EXPECT_EQ(value, field.expected) << field.name;
     }
+    EXPECT_EQ(format.imageSize, 249u * 676u * format.bitsPerPixel / 8)
+        << "rows carry no fill bytes";
+  }
 }
 
 TEST(BitmapFormat, ThirtyTwoBitPictureIsOpaqueEverywhere) {
-    const std::vector<uint8_t> bytes = readBytes(renderedDir() / "keyboard-korvasi-layout.bmp");
-    for (size_t at = 54 + 3; at < bytes.size(); at += 4) ASSERT_EQ(bytes[at], 0xFF) << "fourth byte at offset " << at;
+  const std::vector<uint8_t> bytes = ReadBytes(RenderedDir() / "keyboard-korvasi-layout.bmp");
+  for (size_t at = 54 + 3; at < bytes.size(); at += 4)
+    ASSERT_EQ(bytes[at], 0xFF) << "fourth byte at offset " << at;
 }
 
 TEST(BitmapFormat, RowsAreStoredBottomFirst) {
-    for (const PictureFormat& format : kFormats) {
-        SCOPED_TRACE(format.file);
-        const std::vector<uint8_t> bytes = readBytes(renderedDir() / format.file);
-        const size_t rowBytes = 676 * format.bitsPerPixel / 8;
-        // The first stored row is the bottom margin, white, and so is the last, the top margin.
-        for (size_t row : {size_t{0}, size_t{248}})
-            for (size_t i = 0; i < rowBytes; ++i)
-                ASSERT_GE(bytes[54 + row * rowBytes + i], 245) << "stored row " << row << " byte " << i;
-        // Shown the right way up the space bar is at the bottom, so its large
-        // red name lies in the first half of the stored rows.
-        const size_t bytesPerPixel = format.bitsPerPixel / 8;
-        int redNamePixels = 0;
-        for (size_t row = 24; row < 70; ++row)
-            for (size_t x = 200; x < 480; ++x) {
-                const size_t at = 54 + row * rowBytes + x * bytesPerPixel;
-                redNamePixels += isRed(bytes[at + 2] << 16 | bytes[at + 1] << 8 | bytes[at]);
-            }
-        EXPECT_GT(redNamePixels, 300) << "the space bar's red name";
-    }
+  for (const PictureFormat& format : kFormats) {
+    SCOPED_TRACE(format.file);
+    const std::vector<uint8_t> bytes = ReadBytes(RenderedDir() / format.file);
+    const size_t rowBytes = 676 * format.bitsPerPixel / 8;
+    // The first stored row is the bottom margin, white, and so is the last, the top margin.
+    for (size_t row : {size_t{0}, size_t{248}})
+      for (size_t i = 0; i < rowBytes; ++i)
+        ASSERT_GE(bytes[54 + row * rowBytes + i], 245) << "stored row " << row << " byte " << i;
+    // Shown the right way up the space bar is at the bottom, so its large
+    // red name lies in the first half of the stored rows.
+    const size_t bytesPerPixel = format.bitsPerPixel / 8;
+    int redNamePixels = 0;
+    for (size_t row = 24; row < 70; ++row)
+      for (size_t x = 200; x < 480; ++x) {
+        const size_t at = 54 + row * rowBytes + x * bytesPerPixel;
+        redNamePixels += IsRed(bytes[at + 2] << 16 | bytes[at + 1] << 8 | bytes[at]);
+      }
+    EXPECT_GT(redNamePixels, 300) << "the space bar's red name";
+  }
 }
 
 }  // namespace
-}  // namespace arttest

@@ -1,5 +1,5 @@
-// What the output tests share: where the tool wrote its files, and a plain
-// reader for them, written apart from the tool's own encoder.
+// What the output tests share: where the tool wrote its files, and the
+// pictures read back with the program's own reader, not the tool's encoder.
 #pragma once
 
 #include <cstdint>
@@ -7,40 +7,51 @@
 #include <string>
 #include <vector>
 
-namespace arttest {
+#include "forms/BitmapFile.h"
 
-std::filesystem::path renderedDir();   // the tool's fresh output
-std::filesystem::path resourcesDir();  // the committed copy
-std::filesystem::path scratchDir();    // a fresh directory for the tests' own runs
+std::filesystem::path RenderedDir();   // the tool's fresh output
+std::filesystem::path ResourcesDir();  // the committed copy
+std::filesystem::path ScratchDir();    // a fresh directory for the tests' own runs
 
 // Runs the tool into `outputDir`; returns its exit status and what it printed.
 struct ToolRun {
-    int status;
-    std::string printed;
+  int status;
+  std::string printed;
 };
-ToolRun runTool(const std::filesystem::path& outputDir);
+ToolRun RunTool(const std::filesystem::path& outputDir);
 
-std::vector<uint8_t> readBytes(const std::filesystem::path& file);
+std::vector<uint8_t> ReadBytes(const std::filesystem::path& file);
 
-uint16_t u16At(const std::vector<uint8_t>& bytes, size_t offset);
-uint32_t u32At(const std::vector<uint8_t>& bytes, size_t offset);
+uint16_t U16At(const std::vector<uint8_t>& bytes, size_t offset);
+uint32_t U32At(const std::vector<uint8_t>& bytes, size_t offset);
 
-// A bitmap file as the viewer sees it: pixel(x, y) counts from the top-left.
-struct Bitmap {
-    std::vector<uint8_t> bytes;
-    int width = 0, height = 0, bitsPerPixel = 0;
-    uint32_t pixel(int x, int y) const;  // 0xRRGGBB
+// A picture file read whole and seen as the program sees it: BitmapFile
+// checks it as the program does before drawing it. The reader points into the
+// bytes, which a move keeps in place and a copy would not.
+class StoredPicture {
+ public:
+  explicit StoredPicture(const std::filesystem::path& file);
+  StoredPicture(StoredPicture&&) = default;
+  StoredPicture(const StoredPicture&) = delete;
+  StoredPicture& operator=(const StoredPicture&) = delete;
+
+  int Width() const { return bitmap_.Width(); }
+  int Height() const { return bitmap_.Height(); }
+  // 0xRRGGBB at (x, y) from the top-left; throws std::out_of_range outside
+  // the picture, where the reader does not look.
+  uint32_t Rgb(int x, int y) const;
+
+ private:
+  std::vector<uint8_t> bytes_;
+  BitmapFile bitmap_;
 };
-Bitmap readBitmap(const std::filesystem::path& file);
 
 // The five keyboard pictures, one per layout, in menu order.
 struct KeyboardPicture {
-    const char* file;
-    const char* layout;
+  const char* file;
+  const char* layout;
 };
 extern const KeyboardPicture kKeyboardPictures[5];
 
-bool isRed(uint32_t rgb);
-bool isNearlyWhite(uint32_t rgb);
-
-}  // namespace arttest
+bool IsRed(uint32_t rgb);
+bool IsNearlyWhite(uint32_t rgb);
