@@ -1,5 +1,6 @@
 #include "Form.h"
 
+#include "PopupAlignment.h"
 #include "Runtime.h"
 #include "RuntimeError.h"
 #include "WindowClass.h"
@@ -170,6 +171,30 @@ HWND Form::CreateFormWindow() {
 }
 
 void Form::PopupMenu(int menu, int defaultItem) {
+  // The shell reports a press on the icon while our menu is open from inside
+  // that menu's loop, where a second menu cannot start: the open one closes
+  // and the new one follows once the loop has ended.
+  if (tracking_) {
+    nextPopup_ = PopupRequest{menu, defaultItem};
+    EndMenu();
+    return;
+  }
+  struct Tracking {
+    explicit Tracking(bool& flag) : flag_(flag) { flag_ = true; }
+    ~Tracking() { flag_ = false; }
+    bool& flag_;
+  };
+  for (std::optional<PopupRequest> next = PopupRequest{menu, defaultItem}; next;) {
+    nextPopup_.reset();
+    {
+      Tracking tracking(tracking_);
+      TrackPopup(next->menu, next->defaultItem);
+    }
+    next = nextPopup_;
+  }
+}
+
+void Form::TrackPopup(int menu, int defaultItem) {
   HWND owner = hWnd();
   // The stored tree lists each top-level menu before its items, so its place
   // among the top-level menus is the count of submenus before it.
@@ -181,6 +206,9 @@ void Form::PopupMenu(int menu, int defaultItem) {
 
   POINT pointer{};
   GetCursorPos(&pointer);
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  GetMonitorInfoW(MonitorFromPoint(pointer, MONITOR_DEFAULTTONEAREST), &monitor);
   // A menu left in keyboard mode (a window's system menu after Esc) would
   // refuse the pop-up; the press on the icon means the user is done with it.
   EndMenu();
@@ -189,12 +217,12 @@ void Form::PopupMenu(int menu, int defaultItem) {
   SetForegroundWindow(owner);
   SetLastError(ERROR_SUCCESS);
   const BOOL shown = runtime_.Platform().TrackPopupMenu(
-      items, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON, pointer, owner);
+      items, PopupAlignment(pointer, monitor.rcWork) | TPM_LEFTBUTTON, pointer, owner);
   const DWORD error = GetLastError();
   // Makes the task switch that lets the next click elsewhere close a menu.
   PostMessageW(owner, WM_NULL, 0, 0);
-  // A press on the icon while a menu is open asks again; keeping the open
-  // menu is the answer, not an error.
+  // Another window's menu whose loop has not ended yet refuses the pop-up:
+  // the user pressed the icon again, which is no error.
   if (!shown && error != ERROR_SUCCESS && error != ERROR_POPUP_ALREADY_ACTIVE)
     throw RuntimeError("pop up a menu", error);
 }

@@ -39,7 +39,8 @@ class Form {
   // The form's icon; forms with the same icon share one handle.
   HICON Icon();
   // Pops the items of a top-level menu up at the pointer, the default item in
-  // bold; a chosen item raises its Click.
+  // bold; a chosen item raises its Click. Asked again while its pop-up is
+  // open, the form closes that one and then pops up the one asked for.
   void PopupMenu(int menu, int defaultItem);
 
  protected:
@@ -64,6 +65,7 @@ class Form {
   void Terminate();
 
   HWND CreateFormWindow();
+  void TrackPopup(int menu, int defaultItem);
   UniqueMenu CreateMenuBar() const;
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
@@ -76,4 +78,10 @@ class Form {
   std::optional<ResourcePicture> background_;
   std::optional<PictureBox> picture1_;
   bool hiddenByLoad_ = false;
+  struct PopupRequest {
+    int menu;
+    int defaultItem;
+  };
+  bool tracking_ = false;
+  std::optional<PopupRequest> nextPopup_;
 };

@@ -591,6 +591,15 @@ def check_menu_items(desktop, menu, captions):
                                                                   "bold" if bold else "regular"))
 
 
+def escape(desktop, menu):
+    """Esc on an open menu. Without a window manager X sends keys to the
+    window under the pointer, and the menu opens beside the icon, not under
+    the pointer: the pointer rests on the menu first, as a user's would."""
+    left, top, right, bottom = menu.rect
+    desktop.move((left + right) // 2, top + 2)
+    desktop.key("Escape")
+
+
 def choose(desktop, menu, index):
     x, y = menu.item_point(index)
     desktop.click(x, y)

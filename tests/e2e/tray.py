@@ -87,8 +87,13 @@ def press_opens_menu(desktop, button, captions, name):
     check(menu.window["pid"] == program.pid, "the menu belongs to process %d" % menu.window["pid"])
     check(0 <= left and 0 <= top and right <= 1280 and bottom <= 800,
           "the menu %s leaves the screen" % (menu.rect,))
-    check(left <= x <= right and top <= y <= bottom,
-          "the menu %s did not open at the pointer (%d, %d)" % (menu.rect, x, y))
+    # At the pointer, on the side that leaves it and the icon uncovered: a
+    # menu over the icon would take the next press meant for the icon.
+    check(abs(right - x) <= 1 and abs(bottom - y) <= 1,
+          "the menu %s does not end at the pointer (%d, %d)" % (menu.rect, x, y))
+    _wid, il, it, ir, ib = icon
+    check(right <= il + (ir - il) // 2 + 1 and bottom <= it + (ib - it) // 2 + 1,
+          "the menu %s covers the icon %s" % (menu.rect, icon[1:]))
     harness.check_menu_items(desktop, menu, captions)
     pitches = {b2[0] - b1[0] for b1, b2 in zip(menu.bands, menu.bands[1:])}
     check(all(14 <= p <= 20 for p in pitches), "uneven menu items: %s" % pitches)
@@ -96,7 +101,7 @@ def press_opens_menu(desktop, button, captions, name):
     # Letting go of the button over the menu chooses nothing.
     stays("the menu open after the release", lambda: len(desktop.menus()) == 1, 0.8)
     check(not desktop.viewers(), "releasing the button opened a viewer")
-    desktop.key("Escape")
+    harness.escape(desktop, menu)
     wait_until("the menu to close", lambda: harness.menu_closed(desktop), timeout=5)
     desktop.park()
     screen_returns_to(desktop, baseline, icon, "the menu opened")
@@ -149,7 +154,7 @@ def other_gestures_open_nothing(desktop):
     # The icon still answers afterwards.
     menu = harness.open_menu(desktop, icon, 1)
     check(len(menu.bands) == 5, "the layout menu shows %d lines" % len(menu.bands))
-    desktop.key("Escape")
+    harness.escape(desktop, menu)
     wait_until("the menu to close", lambda: harness.menu_closed(desktop), timeout=5)
     harness.exit_program(desktop, program, icon)
 
@@ -160,14 +165,14 @@ def menus_close_without_a_choice(desktop):
     program, icon = desktop.start_with_icon()
     baseline = desktop.shot()
     closers = [
-        ("Esc", lambda: desktop.key("Escape")),
-        ("a click on the desktop", lambda: desktop.click(400, 300)),
+        ("Esc", lambda menu: harness.escape(desktop, menu)),
+        ("a click on the desktop", lambda menu: desktop.click(400, 300)),
     ]
     for button, lines in [(1, 5), (3, 1)]:
         for what, close in closers:
             menu = harness.open_menu(desktop, icon, button)
             check(len(menu.bands) == lines, "button %d: menu shows %d lines" % (button, len(menu.bands)))
-            close()
+            close(menu)
             wait_until("%s to close the menu of button %d" % (what, button),
                        lambda: harness.menu_closed(desktop), timeout=5)
             stays("nothing open after %s" % what, lambda: nothing_open(desktop), 0.8)

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "TestSupport.h"
+#include "forms/PopupAlignment.h"
 #include "tray/Form1.h"
 #include "tray/TrayMessage.h"
 
@@ -68,6 +69,126 @@ TEST_F(TrayMenu, TheOwnerIsForegroundDuringThePopUpAndGetsAWmNullAfterIt) {
     EXPECT_TRUE(nullPosted) << press;
   }
   DestroyWindow(other);
+}
+
+// A menu opens at the pointer on the side that leaves the pointer, and the
+// icon under it, uncovered: otherwise the next press on the icon lands on
+// the menu ("Exit", say) instead.
+TEST(PopupAlignment, LeavesThePointerOutsideTheMenu) {
+  const RECT workArea{0, 0, 1280, 770};
+  const struct {
+    const char* label;
+    POINT pointer;
+    UINT flags;
+  } cases[] = {
+      {"top left", {10, 10}, TPM_LEFTALIGN | TPM_TOPALIGN},
+      {"top right", {1270, 10}, TPM_RIGHTALIGN | TPM_TOPALIGN},
+      {"bottom left", {10, 760}, TPM_LEFTALIGN | TPM_BOTTOMALIGN},
+      {"bottom right, the usual tray", {1266, 760}, TPM_RIGHTALIGN | TPM_BOTTOMALIGN},
+      {"below the work area, a taskbar", {1266, 785}, TPM_RIGHTALIGN | TPM_BOTTOMALIGN},
+      {"the middle counts as right and lower", {640, 385}, TPM_RIGHTALIGN | TPM_BOTTOMALIGN},
+      {"just left of and above the middle", {639, 384}, TPM_LEFTALIGN | TPM_TOPALIGN},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PopupAlignment(c.pointer, workArea), c.flags) << c.label;
+  // A work area that does not start at the screen's corner: a second monitor.
+  EXPECT_EQ(PopupAlignment({1300, 100}, RECT{1280, 0, 2560, 1024}), TPM_LEFTALIGN | TPM_TOPALIGN);
+}
+
+TEST_F(TrayMenu, APressOnTheIconOpensTheMenuAtThePointerClearOfIt) {
+  HWND form1 = StartForm1();
+  RECT workArea;
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &workArea, 0);
+  const POINT corner{workArea.right - 12, workArea.bottom - 12};
+  SetCursorPos(corner.x, corner.y);
+  POINT pointer;
+  GetCursorPos(&pointer);
+  SendMessageW(form1, WM_MOUSEMOVE, 0, WM_RBUTTONDOWN);
+  ASSERT_EQ(platform.popups.size(), 1u);
+  const Popup& popup = platform.popups[0];
+  EXPECT_EQ(popup.at.x, pointer.x);
+  EXPECT_EQ(popup.at.y, pointer.y);
+  EXPECT_EQ(popup.flags & (TPM_RIGHTALIGN | TPM_BOTTOMALIGN), UINT{TPM_RIGHTALIGN | TPM_BOTTOMALIGN});
+  EXPECT_EQ(popup.flags & TPM_RIGHTBUTTON, 0u) << "items are chosen with the left button";
+}
+
+TEST(DecodeTrayMessage, RoundsToTheNearestWholeNumberTiesToEven) {
+  struct Case {
+    const char* label;
+    float x;
+    float twipsPerPixel;
+    std::int32_t expected;
+  };
+  const float above = std::nextafter(1025.0f, 2000.0f);  // a hair above 512.5 at 2
+  const float below = std::nextafter(1027.0f, 0.0f);     // a hair below 513.5 at 2
+  const Case cases[] = {
+      {"512.5 goes to 512", 1025.0f, 2.0f, 512},
+      {"just above 512.5", above, 2.0f, 513},
+      {"just below 513.5", below, 2.0f, 513},
+      {"513.5 goes to 514", 1027.0f, 2.0f, 514},
+      {"515.5 goes to 516", 1031.0f, 2.0f, 516},
+      {"516.5 goes to 516", 1033.0f, 2.0f, 516},
+      {"513 at 15", 513.0f * 15.0f, 15.0f, 513},
+      {"516 at 15", 516.0f * 15.0f, 15.0f, 516},
+      {"512 at 15", 512.0f * 15.0f, 15.0f, 512},
+      {"513 at 1440/130", 513.0f * (1440.0f / 130), 1440.0f / 130, 513},
+      {"negative", -7.5f, 1.0f, -8},
+      {"the largest 32-bit value", 2147483520.0f, 1.0f, 2147483520},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DecodeTrayMessage(c.x, c.twipsPerPixel), c.expected) << c.label;
+}
+
+TEST(DecodeTrayMessage, ADivisionFaultOrAQuotientBeyond32BitsIsARunTimeError) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char* label;
+    float x;
+    float twipsPerPixel;
+  };
+  const Case cases[] = {
+      {"zero twips per pixel", 513.0f, 0.0f},
+      {"zero by zero", 0.0f, 0.0f},
+      {"NaN twips per pixel", 7695.0f, nan},
+      {"NaN X", nan, 15.0f},
+      {"infinity by infinity", inf, inf},
+      {"infinite X", inf, 15.0f},
+      {"above 32 bits", 3.0e9f, 1.0f},
+      {"below 32 bits", -3.0e9f, 1.0f},
+      {"overflowing quotient", 3.0e38f, 1.0e-30f},
+  };
+  for (const Case& c : cases)
+    EXPECT_THROW(DecodeTrayMessage(c.x, c.twipsPerPixel), RuntimeError) << c.label;
+}
+
+// Where a press outside an open menu reaches the icon, the shell reports it
+// from inside the open menu's loop: that menu closes and the one the press
+// asks for opens, instead of the press being lost.
+TEST_F(TrayMenu, APressOnTheIconWhileAMenuIsOpenOpensItsMenuInstead) {
+  HWND form1 = StartForm1();
+  const struct {
+    const char* label;
+    UINT first;
+    UINT second;
+    std::vector<std::wstring> then;
+  } cases[] = {
+      {"right, then left", WM_RBUTTONDOWN, WM_LBUTTONDOWN, kLayoutMenu},
+      {"left, then right", WM_LBUTTONDOWN, WM_RBUTTONDOWN, kExitMenu},
+      {"left, then left", WM_LBUTTONDOWN, WM_LBUTTONDOWN, kLayoutMenu},
+  };
+  for (const auto& c : cases) {
+    platform.popups.clear();
+    bool pressed = false;
+    platform.onPopup = [&](const Popup&) {
+      if (pressed) return;
+      pressed = true;
+      SendMessageW(form1, WM_MOUSEMOVE, 0, c.second);
+    };
+    SendMessageW(form1, WM_MOUSEMOVE, 0, c.first);
+    ASSERT_EQ(platform.popups.size(), 2u) << c.label;
+    EXPECT_EQ(platform.popups[1].items, c.then) << c.label;
+    EXPECT_TRUE(platform.popups[1].ownerInForeground) << c.label;
+  }
+  EXPECT_TRUE(platform.errors.empty());
 }
 
 TEST_F(TrayMenu, AScreenWithoutAResolutionEndsTheProgramWithOneReport) {
