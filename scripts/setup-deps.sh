@@ -7,7 +7,7 @@ packages=(
   cmake make g++ pkg-config python3
   g++-mingw-w64-i686 googletest
   wine wine32:i386
-  xvfb trayer xdotool x11-utils imagemagick
+  xvfb trayer icewm xdotool x11-utils imagemagick
   fonts-noto-core fonts-dejavu-core libpango1.0-dev libcairo2-dev
 )
 
