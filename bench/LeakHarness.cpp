@@ -7,12 +7,16 @@
 //   bench_leak_harness <cycles>
 #include <windows.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "Probes.h"
 #include "forms/Runtime.h"
+#include "tests/support/JsonWriter.h"
 #include "tray/Form1.h"
 #include "viewers/ViewerForm.h"
 
@@ -54,16 +58,37 @@ UserObjects CountUserObjects() {
   return objects;
 }
 
-std::string Snapshot() {
-  std::string json = "{";
-  json += SnapshotMembers(GetCurrentProcess(), GetCurrentProcessId());
-  const UserObjects user = CountUserObjects();
-  json += ",\"user_objects\":{\"total\":" + std::to_string(user.Total());
-  json += ",\"windows\":" + std::to_string(user.windows);
-  json += ",\"menus\":" + std::to_string(user.menus);
-  json += ",\"icons_and_cursors\":" + std::to_string(user.iconsAndCursors);
-  json += ",\"accelerator_tables\":" + std::to_string(user.acceleratorTables) + "}}";
-  return json;
+// Everything counted at one moment; memory first, since counting allocates.
+struct Counts {
+  PrivateMemory memory;
+  GdiObjects gdi;
+  UserObjects user;
+  GuiResources gui;
+};
+
+Counts CountNow() {
+  Counts counts;
+  counts.memory = ReadPrivateMemory(GetCurrentProcess());
+  counts.gdi = CountGdiObjects(GetCurrentProcess());
+  counts.user = CountUserObjects();
+  counts.gui = ReadGuiResources(GetCurrentProcess());
+  return counts;
+}
+
+void Write(JsonWriter& json, const char* key, const Counts& counts) {
+  json.Key(key).BeginObject();
+  json.Key("private_bytes").Int(static_cast<std::int64_t>(counts.memory.bytes));
+  json.Key("private_field").String(counts.memory.field);
+  WriteGdiObjects(json, counts.gdi);
+  json.Key("user_objects").BeginObject();
+  json.Key("total").Int(counts.user.Total());
+  json.Key("windows").Int(counts.user.windows);
+  json.Key("menus").Int(counts.user.menus);
+  json.Key("icons_and_cursors").Int(counts.user.iconsAndCursors);
+  json.Key("accelerator_tables").Int(counts.user.acceleratorTables);
+  json.EndObject();
+  WriteGuiResources(json, counts.gui);
+  json.EndObject();
 }
 
 // Delivers what is queued, paints included, until nothing is left.
@@ -110,7 +135,7 @@ int main(int argc, char** argv) {
   const int& errors = platform.errors;
   HWND form1 = runtime.StartUp<Form1>(kForm1Properties).hWnd();
   Pump(runtime);
-  const std::string initial = Snapshot();
+  const Counts initial = CountNow();
 
   int failures = 0;
   const int count = static_cast<int>(kLayouts.size());
@@ -131,17 +156,26 @@ int main(int argc, char** argv) {
   };
 
   for (int k = 0; k < 10; ++k) cycle(k);  // warm-up: first loads of everything
-  const std::string before = Snapshot();
+  const Counts before = CountNow();
   const double start = NowMs();
   for (int k = 0; k < cycles; ++k) cycle(k);
   const double elapsed = NowMs() - start;
-  const std::string after = Snapshot();
+  const Counts after = CountNow();
 
-  std::printf(
-      "{\"test\":\"harness\",\"program\":\"program code in-process\",\"cycles\":%d,"
-      "\"failures\":%d,\"runtime_errors\":%d,\"elapsed_ms\":%.3f,\"initial\":%s,\"before\":%s,"
-      "\"after\":%s}\n",
-      cycles, failures, errors, elapsed, initial.c_str(), before.c_str(), after.c_str());
+  JsonWriter json;
+  json.BeginObject();
+  json.Key("test").String("harness");
+  json.Key("program").String("program code in-process");
+  json.Key("cycles").Int(cycles);
+  json.Key("failures").Int(failures);
+  json.Key("runtime_errors").Int(errors);
+  json.Key("elapsed_ms").Number(elapsed);
+  Write(json, "initial", initial);
+  Write(json, "before", before);
+  Write(json, "after", after);
+  json.EndObject();
+  std::printf("%s\n", json.Text().c_str());
   std::fflush(stdout);
+  if (failures) std::fprintf(stderr, "%d cycles did not show and close the viewers\n", failures);
   return failures == 0 && errors == 0 ? 0 : 1;
 }

@@ -4,7 +4,11 @@
 #include <winternl.h>
 
 #include <cwchar>
+#include <string>
 #include <vector>
+
+#include "UnixProcess.h"
+#include "tests/support/JsonWriter.h"
 
 namespace {
 
@@ -19,6 +23,9 @@ constexpr std::size_t kPebGdiTableOffset = 0x94;
 // Wine's X11 driver: a window of the X tray host, and a docked icon.
 constexpr wchar_t kForeignClass[] = L"__wine_x11_foreign_window";
 constexpr wchar_t kTrayIconClass[] = L"__winex11_tray_icon";
+// Foreign windows stand for the X windows from the root down to the icon's
+// socket: one level under trayer's panel, five under IceWM's taskbar.
+constexpr int kMostForeignLevels = 8;
 
 bool ClassIs(HWND window, const wchar_t* name) {
   wchar_t found[128] = {};
@@ -62,6 +69,22 @@ BOOL CALLBACK FindTopLevel(HWND window, LPARAM state) {
   return FALSE;
 }
 
+// Found by class, a few calls a level, so polling stays light on the
+// wineserver the measured programs need.
+int CountIconsUnder(HWND foreign, int levels) {
+  int count = 0;
+  HWND icon = nullptr;
+  if (foreign) {
+    while ((icon = FindWindowExW(foreign, icon, kTrayIconClass, nullptr)))
+      if (IsWindowVisible(icon)) ++count;
+  }
+  if (levels == 0) return count;
+  HWND child = nullptr;
+  while ((child = FindWindowExW(foreign, child, kForeignClass, nullptr)))
+    count += CountIconsUnder(child, levels - 1);
+  return count;
+}
+
 }  // namespace
 
 double NowMs() {
@@ -98,16 +121,20 @@ GdiObjects CountGdiObjects(HANDLE process) {
   GdiObjects result;
   PROCESS_BASIC_INFORMATION basic{};
   ULONG length = 0;
-  if (NtQueryInformationProcess(process, ProcessBasicInformation, &basic, sizeof basic, &length) != 0)
+  if (NtQueryInformationProcess(process, ProcessBasicInformation, &basic, sizeof basic, &length) !=
+      0)
     return result;
   DWORD table = 0;
   SIZE_T read = 0;
-  if (!ReadProcessMemory(process, reinterpret_cast<const char*>(basic.PebBaseAddress) + kPebGdiTableOffset,
-                         &table, sizeof table, &read) || table == 0)
+  if (!ReadProcessMemory(process,
+                         reinterpret_cast<const char*>(basic.PebBaseAddress) + kPebGdiTableOffset,
+                         &table, sizeof table, &read) ||
+      table == 0)
     return result;
   std::vector<unsigned char> entries(kGdiEntries * kGdiEntrySize);
   if (!ReadProcessMemory(process, reinterpret_cast<const void*>(static_cast<UINT_PTR>(table)),
-                         entries.data(), entries.size(), &read) || read != entries.size())
+                         entries.data(), entries.size(), &read) ||
+      read != entries.size())
     return result;
   for (std::size_t i = 0; i < kGdiEntries; ++i) {
     const int type = entries[i * kGdiEntrySize + kGdiTypeOffset];
@@ -128,21 +155,7 @@ int CountWindows(DWORD processId) {
   return state.count;
 }
 
-int CountDockedTrayIcons() {
-  // Panel, then the socket the host made for the icon, then the icon: found
-  // by class, a few calls a look, so polling stays light on the wineserver.
-  int count = 0;
-  HWND panel = nullptr;
-  while ((panel = FindWindowExW(nullptr, panel, kForeignClass, nullptr))) {
-    HWND socket = nullptr;
-    while ((socket = FindWindowExW(panel, socket, kForeignClass, nullptr))) {
-      HWND icon = nullptr;
-      while ((icon = FindWindowExW(socket, icon, kTrayIconClass, nullptr)))
-        if (IsWindowVisible(icon)) ++count;
-    }
-  }
-  return count;
-}
+int CountDockedTrayIcons() { return CountIconsUnder(nullptr, kMostForeignLevels); }
 
 HWND FindHiddenWindow(DWORD processId) {
   WindowSearch search{processId, nullptr, false, nullptr};
@@ -156,44 +169,45 @@ HWND FindVisibleWindow(DWORD processId, HWND except) {
   return search.found;
 }
 
-std::string Narrow(const wchar_t* text) {
-  std::string result;
-  for (; *text; ++text) result += static_cast<char>(*text < 128 ? *text : '?');
-  return result;
-}
-
-std::string Quote(const std::string& text) {
-  std::string out = "\"";
-  for (char c : text) {
-    if (c == '"' || c == '\\') out += '\\';
-    out += c;
-  }
-  out += '"';
-  return out;
-}
-
-std::string SnapshotMembers(HANDLE process, DWORD processId) {
+void WriteSnapshot(JsonWriter& json, HANDLE process, DWORD processId, int unixPid) {
   // Memory first: the counting below allocates and frees.
   const PrivateMemory memory = ReadPrivateMemory(process);
+  const UnixMemory resident = unixPid ? ReadUnixMemory(unixPid) : UnixMemory{};
   const GdiObjects gdi = CountGdiObjects(process);
   const GuiResources gui = ReadGuiResources(process);
-  std::string json = "\"private_bytes\":" + std::to_string(memory.bytes);
-  json += ",\"private_field\":" + Quote(memory.field);
-  if (gdi.ok) {
-    json += ",\"gdi_objects\":{\"total\":" + std::to_string(gdi.total) + ",\"by_type\":{";
-    bool first = true;
-    for (const auto& [type, count] : gdi.byType) {
-      if (!first) json += ",";
-      first = false;
-      json += Quote(std::to_string(type)) + ":" + std::to_string(count);
-    }
-    json += "}}";
+  json.Key("private_bytes").Int(static_cast<std::int64_t>(memory.bytes));
+  json.Key("private_field").String(memory.field);
+  json.Key("unix_status");
+  if (resident.ok) {
+    json.BeginObject();
+    json.Key("rss_anon_kib").Int(resident.rssAnonKiB);
+    json.Key("rss_file_kib").Int(resident.rssFileKiB);
+    json.Key("rss_shmem_kib").Int(resident.rssShmemKiB);
+    json.Key("vm_swap_kib").Int(resident.vmSwapKiB);
+    json.EndObject();
   } else {
-    json += ",\"gdi_objects\":null";
+    json.Raw("null");
   }
-  json += ",\"windows\":" + std::to_string(CountWindows(processId));
-  json += ",\"get_gui_resources\":{\"gdi\":" + std::to_string(gui.gdi);
-  json += ",\"user\":" + std::to_string(gui.user);
-  json += ",\"last_error\":" + std::to_string(gui.error) + "}";
-  return json;
+  WriteGdiObjects(json, gdi);
+  json.Key("windows").Int(CountWindows(processId));
+  WriteGuiResources(json, gui);
+}
+
+void WriteGdiObjects(JsonWriter& json, const GdiObjects& gdi) {
+  json.Key("gdi_objects");
+  if (!gdi.ok) {
+    json.Raw("null");
+    return;
+  }
+  json.BeginObject().Key("total").Int(gdi.total).Key("by_type").BeginObject();
+  for (const auto& [type, count] : gdi.byType) json.Key(std::to_string(type)).Int(count);
+  json.EndObject().EndObject();
+}
+
+void WriteGuiResources(JsonWriter& json, const GuiResources& gui) {
+  json.Key("get_gui_resources").BeginObject();
+  json.Key("gdi").Int(gui.gdi);
+  json.Key("user").Int(gui.user);
+  json.Key("last_error").Int(gui.error);
+  json.EndObject();
 }

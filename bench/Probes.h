@@ -5,7 +5,8 @@
 #include <windows.h>
 
 #include <map>
-#include <string>
+
+class JsonWriter;
 
 double NowMs();
 
@@ -39,7 +40,7 @@ GdiObjects CountGdiObjects(HANDLE process);
 int CountWindows(DWORD processId);
 
 // Tray icons the X tray host has docked: visible icon windows of Wine's X11
-// driver inside a window of the host's panel (the X tray has embedded them).
+// driver inside the host's windows (the X tray has embedded them there).
 int CountDockedTrayIcons();
 
 // The process's hidden top-level window (the first that is not an IME one).
@@ -48,9 +49,11 @@ HWND FindHiddenWindow(DWORD processId);
 // A visible top-level window of the process other than `except`.
 HWND FindVisibleWindow(DWORD processId, HWND except);
 
-std::string Narrow(const wchar_t* text);
-std::string Quote(const std::string& text);
+// "gdi_objects" and "get_gui_resources" as JSON members.
+void WriteGdiObjects(JsonWriter& json, const GdiObjects& gdi);
+void WriteGuiResources(JsonWriter& json, const GuiResources& gui);
 
-// The fields above as JSON members (no braces): private memory, GDI objects,
-// windows and GetGuiResources' answer.
-std::string SnapshotMembers(HANDLE process, DWORD processId);
+// Everything above about one process as members of the open JSON object:
+// private memory, the Linux process's resident memory (`unixPid` 0: not
+// known), GDI objects, windows and GetGuiResources' answer.
+void WriteSnapshot(JsonWriter& json, HANDLE process, DWORD processId, int unixPid);

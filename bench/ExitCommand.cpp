@@ -1,0 +1,70 @@
+// "Exit" chosen with a viewer open → the process ended and its icon gone
+// from the tray. Every run starts the program afresh and opens a layout, the
+// next one each round, before the clock starts.
+#include "Commands.h"
+#include "Probes.h"
+#include "Record.h"
+#include "Viewers.h"
+
+namespace {
+
+void ExitRun(ViewerWatch& watch, Program& program, int round) {
+  JsonWriter json = BeginRecord("exit", program.Spec().label, round);
+  const int docked = CountDockedTrayIcons();
+  if (!program.StartReady()) {
+    json.Key("error").String("did not start with its icon").EndObject();
+    EmitLine(json);
+    program.Stop();
+    return;
+  }
+  const std::size_t layout = static_cast<std::size_t>(round) % watch.Layouts().Count();
+  const Opened opened = watch.Choose(program, layout);
+  json.Key("layout").Int(static_cast<std::int64_t>(layout)).Key("viewer_open").Bool(opened.Done());
+  Sleep(300);
+
+  // Both ends are polled together, lightly: the process's handle signalled,
+  // the tray back to the icons it held before.
+  double endedMs = -1;
+  double iconGoneMs = -1;
+  const double start = NowMs();
+  program.Post(ExitCommand(program.Spec().protocol));
+  while ((endedMs < 0 || iconGoneMs < 0) && NowMs() - start < kTimeoutMs) {
+    if (endedMs < 0 && WaitForSingleObject(program.Handle(), 0) == WAIT_OBJECT_0)
+      endedMs = NowMs() - start;
+    if (iconGoneMs < 0 && CountDockedTrayIcons() == docked) iconGoneMs = NowMs() - start;
+    Sleep(1);
+  }
+  const bool done = endedMs >= 0 && iconGoneMs >= 0;
+  json.Key("done").Bool(done);
+  json.Key("ms").Number(done ? std::max(endedMs, iconGoneMs) : -1);
+  json.Key("process_ended_ms").Number(endedMs);
+  json.Key("icon_gone_ms").Number(iconGoneMs);
+  json.EndObject();
+  EmitLine(json);
+  if (endedMs >= 0) {
+    program.Ended();
+  } else {
+    program.Stop();
+  }
+  if (const std::optional<POINT> origin = watch.Origin(program, layout))
+    WaitCleared(watch.Screen(), watch.Shown(layout), *origin);
+  WaitDockedCount(docked, 5000);
+  Sleep(200);
+}
+
+}  // namespace
+
+int RunExit(int rounds, const std::vector<ProgramSpec>& specs) {
+  const MeasuredLayouts layouts(specs.front().exe);
+  layouts.Emit();
+  ViewerWatch watch(layouts);
+  {
+    Program first(specs.front());
+    if (!first.StartReady() || !watch.LearnShownArea(first)) return 1;
+  }
+  std::vector<std::unique_ptr<Program>> programs;
+  for (const ProgramSpec& spec : specs) programs.push_back(std::make_unique<Program>(spec));
+  for (int round = 0; round <= rounds; ++round)
+    for (std::size_t p : RoundOrder(programs.size(), round)) ExitRun(watch, *programs[p], round);
+  return 0;
+}
