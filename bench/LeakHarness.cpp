@@ -2,7 +2,8 @@
 // layout choices posted to Form1's window as the tray menu posts them, the
 // viewer closed with WM_CLOSE, messages and paints delivered here. Counts the
 // GDI and USER objects of this process and its private memory before and
-// after the cycles, and prints one JSON object.
+// after the cycles, prints one JSON object, and fails (exit code 1, each
+// growth named on stderr) if any of them grew: the leak test runs it so.
 //
 //   bench_leak_harness <cycles>
 #include <windows.h>
@@ -26,6 +27,11 @@ namespace {
 // 2; a high word of 0 matches any generation.
 constexpr UINT kFirstUserHandle = 0x20;
 constexpr UINT kLastUserHandle = 0xffef;
+
+// Private memory may grow by one page over the cycles without a leak: the
+// commit charge moves in whole pages, and runs of the same code have ended
+// 4 KiB above or below where they began (most end where they began).
+constexpr std::int64_t kPrivateMemoryNoise = 4096;
 
 using GetCursorFrameInfoFn = HCURSOR WINAPI(HCURSOR, DWORD, DWORD, DWORD*, DWORD*);
 
@@ -89,6 +95,38 @@ void Write(JsonWriter& json, const char* key, const Counts& counts) {
   json.EndObject();
   WriteGuiResources(json, counts.gui);
   json.EndObject();
+}
+
+// What may not grow over the cycles, and by how much it may.
+struct Limit {
+  std::string what;
+  std::int64_t before;
+  std::int64_t after;
+  std::int64_t allowed;
+};
+
+std::vector<Limit> Limits(const Counts& before, const Counts& after) {
+  std::vector<Limit> limits = {
+      {"GDI objects", before.gdi.total, after.gdi.total, 0},
+      {"USER objects: windows", before.user.windows, after.user.windows, 0},
+      {"USER objects: menus", before.user.menus, after.user.menus, 0},
+      {"USER objects: icons and cursors", before.user.iconsAndCursors, after.user.iconsAndCursors,
+       0},
+      {"USER objects: accelerator tables", before.user.acceleratorTables,
+       after.user.acceleratorTables, 0},
+      {"private memory (bytes)", static_cast<std::int64_t>(before.memory.bytes),
+       static_cast<std::int64_t>(after.memory.bytes), kPrivateMemoryNoise},
+  };
+  std::map<int, int> types = before.gdi.byType;
+  for (const auto& [type, count] : after.gdi.byType) types.emplace(type, 0);
+  for (const auto& [type, count] : types) {
+    const auto was = before.gdi.byType.find(type);
+    const auto is = after.gdi.byType.find(type);
+    limits.push_back({"GDI objects of type " + std::to_string(type),
+                      was == before.gdi.byType.end() ? 0 : was->second,
+                      is == after.gdi.byType.end() ? 0 : is->second, 0});
+  }
+  return limits;
 }
 
 // Delivers what is queued, paints included, until nothing is left.
@@ -162,6 +200,15 @@ int main(int argc, char** argv) {
   const double elapsed = NowMs() - start;
   const Counts after = CountNow();
 
+  bool grew = false;
+  for (const Limit& limit : Limits(before, after)) {
+    if (limit.after - limit.before <= limit.allowed) continue;
+    grew = true;
+    std::fprintf(stderr, "%s grew from %lld to %lld over %d cycles (%lld allowed)\n",
+                 limit.what.c_str(), static_cast<long long>(limit.before),
+                 static_cast<long long>(limit.after), cycles,
+                 static_cast<long long>(limit.allowed));
+  }
   JsonWriter json;
   json.BeginObject();
   json.Key("test").String("harness");
@@ -170,6 +217,8 @@ int main(int argc, char** argv) {
   json.Key("failures").Int(failures);
   json.Key("runtime_errors").Int(errors);
   json.Key("elapsed_ms").Number(elapsed);
+  json.Key("private_memory_allowance").Int(kPrivateMemoryNoise);
+  json.Key("grew").Bool(grew);
   Write(json, "initial", initial);
   Write(json, "before", before);
   Write(json, "after", after);
@@ -177,5 +226,5 @@ int main(int argc, char** argv) {
   std::printf("%s\n", json.Text().c_str());
   std::fflush(stdout);
   if (failures) std::fprintf(stderr, "%d cycles did not show and close the viewers\n", failures);
-  return failures == 0 && errors == 0 ? 0 : 1;
+  return failures == 0 && errors == 0 && !grew ? 0 : 1;
 }

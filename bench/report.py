@@ -379,6 +379,7 @@ class Report:
                  "private memory before → after (growth) |", "|---|---|---|---|---|")
         gui_answers = set()
         verdicts = []
+        allowance = None
         for r in self.records:
             if r.get("test") not in ("cycles", "harness"):
                 continue
@@ -392,6 +393,7 @@ class Report:
                 user_same = b["windows"] == a["windows"]
             else:
                 name = "the program's code in-process (forms, viewers, tray)"
+                allowance = r.get("private_memory_allowance")
                 ub, ua = b["user_objects"], a["user_objects"]
                 user = (f"{ub['total']} → {ua['total']} (windows {ub['windows']}→{ua['windows']}, menus "
                         f"{ub['menus']}→{ua['menus']}, icons/cursors {ub['icons_and_cursors']}→"
@@ -416,6 +418,13 @@ class Report:
                      "and CopyAcceleratorTable.", "")
         else:
             self.add(f"GetGuiResources answered (gdi, user, last error): {sorted(gui_answers)}.", "")
+        self.add("The same harness is a CTest test (`leaks.open_switch_close`, 200 cycles): it fails if "
+                 "GDI objects (in total or of any type), windows, menus, icons/cursors or accelerator "
+                 "tables grow at all, or private memory grows by more than "
+                 f"{allowance if allowance is not None else 4096:,} bytes (one page: the commit charge "
+                 "moves in pages, and unchanged code has ended a page above or below where it began). "
+                 "It was seen to fail with a brush left undeleted in each paint, a menu left undestroyed "
+                 "in each viewer load, and 64 bytes left unfreed in each viewer load.", "")
         counts_ok = bool(verdicts) and all(v[1] for v in verdicts)
         memory_ok = bool(verdicts) and all(v[2] for v in verdicts)
         self.bars.append(("GDI and USER objects unchanged after the cycles", "; ".join(
