@@ -1,5 +1,7 @@
 // GDI objects, windows and memory before and after many cycles of open →
 // switch → close, driven from outside; one program at a time.
+#include <tuple>
+
 #include "Commands.h"
 #include "Probes.h"
 #include "Record.h"
@@ -25,19 +27,24 @@ void CyclesRun(ViewerWatch& watch, Program& program, int cycles) {
   WriteProgramSnapshot(json, "before", program);
   int done = 0;
   int failures = 0;
-  const double start = NowMs();
-  for (int k = 0; k < cycles; ++k) {
-    if (Cycle(watch, program, k)) {
-      ++done;
-      continue;
+  double elapsedMs = 0;
+  // Read halfway too: a leak grows in both halves, a cache fills once.
+  for (const auto& [from, to, key] :
+       {std::tuple(0, cycles / 2, "middle"), std::tuple(cycles / 2, cycles, "after")}) {
+    const double start = NowMs();
+    for (int k = from; k < to; ++k) {
+      if (Cycle(watch, program, k)) {
+        ++done;
+        continue;
+      }
+      ++failures;
+      Sleep(500);  // let a slow window catch up before the next cycle
+      watch.CloseEverything(program);
     }
-    ++failures;
-    Sleep(500);  // let a slow window catch up before the next cycle
-    watch.CloseEverything(program);
+    elapsedMs += NowMs() - start;
+    Sleep(1000);
+    WriteProgramSnapshot(json, key, program);
   }
-  const double elapsedMs = NowMs() - start;
-  Sleep(1000);
-  WriteProgramSnapshot(json, "after", program);
   json.Key("cycles").Int(done).Key("failures").Int(failures).Key("elapsed_ms").Number(elapsedMs);
   json.EndObject();
   EmitLine(json);

@@ -195,9 +195,14 @@ int main(int argc, char** argv) {
 
   for (int k = 0; k < 10; ++k) cycle(k);  // warm-up: first loads of everything
   const Counts before = CountNow();
-  const double start = NowMs();
-  for (int k = 0; k < cycles; ++k) cycle(k);
-  const double elapsed = NowMs() - start;
+  // Counted halfway too: a leak grows in both halves, a cache fills once.
+  double start = NowMs();
+  for (int k = 0; k < cycles / 2; ++k) cycle(k);
+  double elapsed = NowMs() - start;
+  const Counts middle = CountNow();
+  start = NowMs();
+  for (int k = cycles / 2; k < cycles; ++k) cycle(k);
+  elapsed += NowMs() - start;
   const Counts after = CountNow();
 
   bool grew = false;
@@ -221,6 +226,7 @@ int main(int argc, char** argv) {
   json.Key("grew").Bool(grew);
   Write(json, "initial", initial);
   Write(json, "before", before);
+  Write(json, "middle", middle);
   Write(json, "after", after);
   json.EndObject();
   std::printf("%s\n", json.Text().c_str());

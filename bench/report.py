@@ -27,6 +27,8 @@ NAMES = {
     "diag-viewer-extras": "diag_viewer_extras.exe (evidence)",
     "diag-unaligned": "diag_program_unaligned.exe (evidence)",
 }
+# Types in Wine's GDI handle table that these results meet (NTGDI_OBJ_*).
+GDI_TYPES = {1: "DC", 4: "region", 5: "bitmap", 8: "palette", 10: "font", 16: "brush or pen"}
 MEMORY_STATES = [
     ("start", "after start-up"),
     ("one_viewer", "one viewer open"),
@@ -375,40 +377,50 @@ class Report:
 
     def leaks(self):
         self.add("### 7. Leaks over open → switch → close cycles", "",
-                 "| measured | cycles (failed) | GDI objects before → after | USER objects before → after | "
-                 "private memory before → after (growth) |", "|---|---|---|---|---|")
+                 "Counted before the cycles (after ten unrecorded ones), halfway, and after them: a leak "
+                 "grows in both halves, a cache fills once.", "",
+                 "| measured | cycles (failed) | GDI objects before → halfway → after | USER objects before → "
+                 "halfway → after | private memory before → halfway → after (growth) |",
+                 "|---|---|---|---|---|")
         gui_answers = set()
         verdicts = []
+        changed_gdi = []
         allowance = None
         for r in self.records:
             if r.get("test") not in ("cycles", "harness"):
                 continue
-            b, a = r["before"], r["after"]
-            for s in (b, a):
+            b, m, a = r["before"], r.get("middle", r["before"]), r["after"]
+            for s in (b, m, a):
                 g = s["get_gui_resources"]
                 gui_answers.add((g["gdi"], g["user"], g["last_error"]))
             if r["test"] == "cycles":
                 name = f"{NAMES.get(r['program'], r['program'])}, driven from outside"
-                user = f"windows {b['windows']} → {a['windows']}"
+                user = f"windows {b['windows']} → {m['windows']} → {a['windows']}"
                 user_same = b["windows"] == a["windows"]
             else:
                 name = "the program's code in-process (forms, viewers, tray)"
                 allowance = r.get("private_memory_allowance")
-                ub, ua = b["user_objects"], a["user_objects"]
-                user = (f"{ub['total']} → {ua['total']} (windows {ub['windows']}→{ua['windows']}, menus "
-                        f"{ub['menus']}→{ua['menus']}, icons/cursors {ub['icons_and_cursors']}→"
-                        f"{ua['icons_and_cursors']}, accelerators {ub['accelerator_tables']}→"
-                        f"{ua['accelerator_tables']})")
+                ub, um, ua = b["user_objects"], m["user_objects"], a["user_objects"]
+                user = f"{ub['total']} → {um['total']} → {ua['total']} (" + ", ".join(
+                    f"{label} {ub[key]}→{um[key]}→{ua[key]}" for label, key in (
+                        ("windows", "windows"), ("menus", "menus"), ("icons/cursors", "icons_and_cursors"),
+                        ("accelerators", "accelerator_tables"))) + ")"
                 user_same = ub == ua
-            gb = b["gdi_objects"]["total"] if b.get("gdi_objects") else None
-            ga = a["gdi_objects"]["total"] if a.get("gdi_objects") else None
+            gb, gm, ga = (s["gdi_objects"]["total"] if s.get("gdi_objects") else None for s in (b, m, a))
             growth = a["private_bytes"] - b["private_bytes"]
-            self.add(f"| {name} | {r['cycles']} ({r['failures']}) | {gb} → {ga} | {user} | "
-                     f"{mib(b['private_bytes'])} → {mib(a['private_bytes'])} ({signed_bytes(growth)}) |")
+            if gb != ga and gb is not None and ga is not None:
+                changed_gdi.append((name, b["gdi_objects"]["by_type"], a["gdi_objects"]["by_type"]))
+            self.add(f"| {name} | {r['cycles']} ({r['failures']}) | {gb} → {gm} → {ga} | {user} | "
+                     f"{mib(b['private_bytes'])} → {mib(m['private_bytes'])} → {mib(a['private_bytes'])} "
+                     f"({signed_bytes(growth)}) |")
             if r["program"] != MINIMAL:
                 ok = gb is not None and gb == ga and user_same and r["failures"] == 0
                 verdicts.append((name, ok, growth <= BAR_MEMORY_GROWTH, growth))
         self.add("")
+        for name, b, a in changed_gdi:
+            growth = ", ".join(f"{GDI_TYPES.get(int(t), 'type ' + t)} {a.get(t, 0) - b.get(t, 0):+d}"
+                               for t in sorted(set(a) | set(b), key=int) if a.get(t, 0) != b.get(t, 0))
+            self.add(f"GDI objects that changed in {name}, by type: {growth}.", "")
         if gui_answers == {(0, 0, 120)}:
             self.add("GetGuiResources is a stub under this Wine (0 with ERROR_CALL_NOT_IMPLEMENTED), so the "
                      "counts come from elsewhere: GDI objects are the live entries of the process's GDI "

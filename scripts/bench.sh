@@ -6,9 +6,9 @@
 # Prints the results and writes them to bench/RESULTS.md. Not a test: it
 # reports whether each bar is met and exits 0 either way.
 #   BENCH_RUNS: start-up rounds, each starting every program once (default 100)
-#   BENCH_OPEN_ROUNDS: rounds of opening every layout on an empty screen (default 40)
-#   BENCH_SWITCH_ROUNDS: rounds of switching through every layout (default 40)
-#   BENCH_EXIT_ROUNDS: rounds of start, open a layout, Exit (default 60)
+#   BENCH_OPEN_ROUNDS: rounds of opening every layout on an empty screen (default 60)
+#   BENCH_SWITCH_ROUNDS: rounds of switching through every layout (default 60)
+#   BENCH_EXIT_ROUNDS: rounds of start, open a layout, Exit (default 80)
 #   BENCH_MEMORY_ROUNDS: rounds of reading memory of fresh processes (default 5)
 #   BENCH_CYCLES: open/switch/close cycles for the leak check (default 1000)
 # Every command adds one warm-up round, not counted, before its rounds.
@@ -16,9 +16,9 @@ set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
 runs="${BENCH_RUNS:-100}"
-open_rounds="${BENCH_OPEN_ROUNDS:-40}"
-switch_rounds="${BENCH_SWITCH_ROUNDS:-40}"
-exit_rounds="${BENCH_EXIT_ROUNDS:-60}"
+open_rounds="${BENCH_OPEN_ROUNDS:-60}"
+switch_rounds="${BENCH_SWITCH_ROUNDS:-60}"
+exit_rounds="${BENCH_EXIT_ROUNDS:-80}"
 memory_rounds="${BENCH_MEMORY_ROUNDS:-5}"
 cycles="${BENCH_CYCLES:-1000}"
 
