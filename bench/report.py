@@ -498,10 +498,10 @@ def main():
         "client size painting that picture from its resources, then destroys the window shown before; "
         "an exit command destroys everything, removes the icon and ends). It holds the program's own "
         "icon and pictures, from the program's resource scripts. Every one of them is linked exactly "
-        "as the program is, by the one CMake function that links the program "
-        "(`korvasi_link_like_the_program`: the static C and C++ run time, `--gc-sections`, no time "
-        "stamp, stripped, sections at 4096-byte file alignment so Wine maps the image instead of "
-        "copying it); section 6 shows it in their headers. Builds marked *evidence* are diagnostic "
+        "as the program is: the project's link options (the static C and C++ run time, "
+        "`--gc-sections`, no time stamp) and the one CMake function that adds the program's own "
+        "(`korvasi_link_like_the_program`: stripped, sections at 4096-byte file alignment so Wine "
+        "maps the image instead of copying it); section 6 shows it in their headers. Builds marked *evidence* are diagnostic "
         "and bear no bar.",
         "- **How they are driven.** As the tray menu drives the program: a WM_COMMAND posted to the "
         "program's hidden window with the command of the menu item (for the program, the layout "
@@ -523,8 +523,9 @@ def main():
         "- **Statistics.** Medians, with quartiles. Ratios are ratios of medians; their 95% intervals "
         f"come from a paired bootstrap over rounds ({RESAMPLES:,} resamples, percentiles 2.5 and 97.5, "
         "fixed seed): whole rounds are drawn with replacement, so each draw keeps the program's and "
-        "the minimal program's runs of the same round together. A bar is met when the median ratio "
-        "is within it; the result says whether the whole interval is.",
+        "the minimal program's runs of the same round together. They describe this run only: whole "
+        "runs on a shared machine can differ by more than an interval's width. A bar is met when "
+        "the median ratio is within it; the result says whether the whole interval is.",
         "- **Memory.** " + ("Private memory is the commit charge from GetProcessMemoryInfo; this Wine "
                             "leaves PrivateUsage at 0 and fills PagefileUsage, the same charge on Windows "
                             "(under Wine, RssAnon + VmSwap)." if memory_field == {"PagefileUsage"} else
