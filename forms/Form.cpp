@@ -267,6 +267,17 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
       }
       break;
+    case WM_SETFOCUS:
+      // The form hands the keyboard to its first control, as a dialog does.
+      // Under Wine this also gives X's input focus to a form activated before
+      // it was first shown (a viewer is made topmost while still hidden):
+      // Wine moves it when the window maps with the focus on a child of it,
+      // and would otherwise leave the keyboard with whatever had it before.
+      if (picture1_) {
+        SetFocus(picture1_->Window());
+        return 0;
+      }
+      break;
     case WM_PAINT:
       if (background_) {
         PaintClientWithPicture(window_, *background_);
