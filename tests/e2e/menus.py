@@ -2,6 +2,8 @@
 read from screenshots (lines of text, matched against the menu font's own
 drawing of each caption), chosen from and closed."""
 
+import time
+
 from checks import Failure, check, wait_until
 from images import centre
 
@@ -65,8 +67,12 @@ def icon_now(ctx, icon):
 
 def click_icon(ctx, icon, button):
     """A click on the icon, after which the hand leaves it: resting there it
-    brings up the tray's tooltip, which Wine shows above an open menu."""
+    brings up the tray's tooltip, which Wine shows above an open menu. A
+    click within the double-click time of the last one would be a double
+    click, which opens nothing: a user clicking again means a new click."""
+    time.sleep(max(0.0, ctx.last_icon_click + ctx.double_click + 0.1 - time.monotonic()))
     ctx.x.click(*centre(icon_now(ctx, icon)[1:]), button)
+    ctx.last_icon_click = time.monotonic()
     ctx.park()
 
 

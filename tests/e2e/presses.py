@@ -1,6 +1,8 @@
 """Presses on the icon and keys as users make them, quickly and in a row,
 with real X input and no waiting for the screen between them."""
 
+import time
+
 import menus
 import runner
 from checks import check, stays, wait_until
@@ -37,6 +39,7 @@ def presses_on_icon(steps, allowed):
         program, icon = ctx.wine.start_with_icon()
         x, y = centre(icon[1:])
         ctx.x.run(["xdotool", "mousemove", str(x), str(y)] + steps)
+        ctx.last_icon_click = time.monotonic()
         # The hand leaves the icon, whose tooltip would cover a menu.
         ctx.park()
 

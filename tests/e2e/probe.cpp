@@ -15,7 +15,8 @@
 //   processes NAME     running processes whose image name is NAME
 //   alive PID          whether the process PID still runs
 //   colors             the system colours the viewer paints with
-//   screen             the screen size, work area and DPI Windows sees
+//   screen             the screen size, work area, DPI and double-click time
+//                      Windows sees
 //   titlebar HWND      what each column of the title bar's middle row is for
 //   textmask FONT BOLD TEXT
 //                      TEXT as the menu or status (tooltip) font draws it,
@@ -257,6 +258,7 @@ std::string ScreenFacts() {
   json.Key("menuheight").Int(GetSystemMetrics(SM_CYMENU));
   json.Key("edge").Int(GetSystemMetrics(SM_CXEDGE));
   json.Key("dpi").Int(dots.x);
+  json.Key("doubleclick").Int(GetDoubleClickTime());
   json.Key("workarea");
   Rect(json, work);
   json.EndObject();

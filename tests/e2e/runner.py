@@ -27,7 +27,10 @@ class Context:
         self.wine, self.probe = wine, wine.probe
         self.facts = facts
         self.colours = wine.probe.colours()
-        self.edge = wine.probe.screen()["edge"]
+        screen = wine.probe.screen()
+        self.edge = screen["edge"]
+        self.double_click = screen["doubleclick"] / 1000.0
+        self.last_icon_click = 0.0
         self.frames = FRAMES[desktop.kind](desktop.x, wine.probe)
         self.shots = shots
 

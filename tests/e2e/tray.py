@@ -88,6 +88,7 @@ def press_opens_menu(ctx, button, captions, name):
     # Opens on the press: the button is still down here.
     menu = menus.wait_for_menu(ctx)
     ctx.x.run(["xdotool", "mouseup", str(button)])
+    ctx.last_icon_click = time.monotonic()
     left, top, right, bottom = menu.rect
     check(menu.window["pid"] == program.pid, "the menu belongs to process %d" % menu.window["pid"])
     wl, wt, wr, wb = ctx.desktop.work_area()
