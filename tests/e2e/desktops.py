@@ -126,7 +126,7 @@ class Desktop:
         """Where windows and menus go: the screen less what the desktop keeps."""
         return (0, 0, SCREEN_W, SCREEN_H)
 
-    def blank(self, shot):
+    def drawn_pixels(self, shot):
         """How many pixels of the empty area show something other than the desktop."""
         return shot.count(lambda p: p != self.background, self.empty_area())
 

@@ -53,7 +53,7 @@ def exit_ends_program_from_any_state(ctx):
             ctx.save(shot, "after-exit-with-viewer")
         check(red_pixels(shot, (0, 0) + ctx.desktop.screen) == 0,
               "red pixels left on screen after Exit (%s)" % what)
-        lit = ctx.desktop.blank(shot)
+        lit = ctx.desktop.drawn_pixels(shot)
         check(lit == 0, "%d pixels still drawn on the desktop after Exit (%s)" % (lit, what))
         check(not ctx.desktop.task_buttons(), "the taskbar keeps a button after Exit (%s)" % what)
 
@@ -82,7 +82,8 @@ def second_copy_gets_its_own_icon(ctx):
     check(menu.window["pid"] == second.pid, "the second icon opened a menu of process %d"
           % menu.window["pid"])
     menus.choose(ctx, menu, 1)
-    wait_until("the second copy's viewer", lambda: shown() == [(second.pid, layouts[1].title)], timeout=10)
+    wait_until("the second copy's viewer", lambda: shown() == [(second.pid, layouts[1].title)],
+               timeout=10)
     choose_layout(ctx, first_icon, 3)
     wait_until("a viewer of each copy", lambda: shown() == sorted(
         [(first.pid, layouts[3].title), (second.pid, layouts[1].title)]), timeout=10)

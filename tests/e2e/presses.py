@@ -52,9 +52,9 @@ def presses_on_icon(steps, allowed):
                                    else "the %s menu is open" % outcome))
         check(outcome in allowed, "after the presses the %s menu is open" % outcome)
         if menu:
-            check(menu.window["pid"] == program.pid, "the menu belongs to process %d" % menu.window["pid"])
-            stays("the menu open", lambda: (menus.visible_menu(ctx) or {}).get("hwnd") == menu.window["hwnd"],
-                  0.5)
+            hwnd, pid = menu.window["hwnd"], menu.window["pid"]
+            check(pid == program.pid, "the menu belongs to process %d" % pid)
+            stays("the menu open", lambda: (menus.visible_menu(ctx) or {}).get("hwnd") == hwnd, 0.5)
             menus.dismiss(ctx, menu)
         check(calm(), "a viewer opened or the program ended")
         # The icon answers as before.

@@ -83,6 +83,10 @@ class Probe:
     def screen(self):
         return self.ask("screen")
 
+    def foreground(self):
+        """The foreground window, whoever owns it, or None."""
+        return self.ask("foreground")["foreground"]
+
     # -- the program's own facts
 
     def layouts(self):

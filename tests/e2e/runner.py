@@ -77,6 +77,10 @@ def run_cases(ctx, cases, only):
             sys.stdout.flush()
             try:
                 ctx.save(ctx.x.shot(), "failed-" + name)
+                # Which window had the keyboard: most press and key faults are there.
+                window = ctx.probe.foreground()
+                print("foreground window: %s" % (window and {k: window[k] for k in (
+                    "class", "title", "pid", "visible", "window")}), flush=True)
             except Exception:
                 pass
             ctx.wine.restart()

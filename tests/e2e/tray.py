@@ -42,7 +42,7 @@ def icon_docks_and_nothing_else_shows(ctx):
     _wid, left, top, right, bottom = icon
     check(tl <= left and right <= tr and tt <= top and bottom <= tb,
           "the icon %s lies outside the notification area %s" % (icon, (tl, tt, tr, tb)))
-    drawn = ctx.desktop.blank(shot)
+    drawn = ctx.desktop.drawn_pixels(shot)
     check(drawn == 0, "%d pixels drawn on the desktop: a window shows" % drawn)
     check(not ctx.desktop.task_buttons(), "the taskbar shows a button: %s" % ctx.desktop.task_buttons())
     check(nothing_open(ctx), "a window or menu is open after start-up")

@@ -169,5 +169,6 @@ def check_viewer_window(ctx, viewer, layout, centred=True):
           % (title, box["window"], viewer["client"], layout.box))
     check(box["clientedge"] and box["visible"], "%s: picture box without its sunken edge" % title)
     buttons = ctx.frames.buttons(viewer)
-    check({"caption", "system menu", "close"} <= buttons, "%s: title bar offers %s" % (title, sorted(buttons)))
+    check({"caption", "system menu", "close"} <= buttons,
+          "%s: title bar offers %s" % (title, sorted(buttons)))
     check(not {"minimise", "maximise"} & buttons, "%s: title bar has a minimise or maximise box" % title)

@@ -2,7 +2,6 @@
 their place, frame and picture, switching between them, moving and closing."""
 
 import os
-import subprocess
 import time
 
 import menus
@@ -16,16 +15,14 @@ class XEvents:
 
     def __init__(self, ctx):
         self.path = os.path.join(ctx.wine.tmp, "xev.log")
-        self.out = open(self.path, "w")
-        self.process = subprocess.Popen(["xev", "-root", "-event", "substructure"], env=ctx.desktop.env,
-                                        stdout=self.out, stderr=subprocess.DEVNULL)
-        ctx.desktop.children.append(self.process)  # ended with the display should a case fail
+        # Ended with the display should a case fail.
+        self.process = ctx.desktop.spawn(["xev", "-root", "-event", "substructure"], self.path,
+                                         env=ctx.desktop.env)
         time.sleep(0.3)  # xev selects its events before anything happens
 
     def stop(self):
         self.process.terminate()
         self.process.wait()
-        self.out.close()
         events, kind = [], None
         with open(self.path) as f:
             for line in f:
@@ -128,7 +125,8 @@ def closed_viewer_reopens_centred(ctx):
 
     program, icon = ctx.wine.start_with_icon()
     near_end = len(ctx.facts.layouts) - 2
-    for index, what, close in [(near_end, "close box", by_close_box), (0, "system menu", by_system_menu)]:
+    for index, what, close in [(near_end, "close box", by_close_box),
+                               (0, "system menu", by_system_menu)]:
         layout = ctx.facts.layouts[index]
         viewer = choose_layout(ctx, icon, index)
         check_viewer_window(ctx, viewer, layout)
@@ -139,7 +137,8 @@ def closed_viewer_reopens_centred(ctx):
         check(icon[0] in ctx.desktop.icon_ids(), "the %s removed the icon" % what)
         ctx.park()
         shot = ctx.x.shot()
-        check(ctx.desktop.blank(shot) == 0, "something is still drawn on the desktop after the %s" % what)
+        check(ctx.desktop.drawn_pixels(shot) == 0,
+              "something is still drawn on the desktop after the %s" % what)
         check(not ctx.desktop.task_buttons(), "the taskbar keeps a button after the %s" % what)
 
         reopened = choose_layout(ctx, icon, index)

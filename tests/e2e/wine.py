@@ -88,7 +88,8 @@ class Wine:
         before = set(self.desktop.icon_ids())
         program = self.start_program()
         new = wait_until("a new icon in the tray",
-                         lambda: [i for i in self.desktop.tray_icons() if i[0] not in before], timeout=20)
+                         lambda: [i for i in self.desktop.tray_icons() if i[0] not in before],
+                         timeout=20)
         check(len(new) == 1, "one start docked %d icons" % len(new))
 
         # The tray grows and moves as the icon docks: read its place afresh.

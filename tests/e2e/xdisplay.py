@@ -41,7 +41,10 @@ def parse_windows(text):
         depth = (indent - 5) // 3
         del parents[depth:]
         named = NAMED.match(label)
-        name, wm_class = (named.group(1), named.group(2)) if named else (None, label.split(": ", 1)[-1].strip("()"))
+        if named:
+            name, wm_class = named.group(1), named.group(2)
+        else:  # '(has no name): ("res" "class")'
+            name, wm_class = None, label.split(": ", 1)[-1].strip("()")
         windows.append(XWindow(wid, name, wm_class, int(m.group(6)), int(m.group(7)), int(m.group(4)),
                                int(m.group(5)), depth, parents[-1] if parents else None))
         parents.append(wid)
