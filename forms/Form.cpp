@@ -216,8 +216,11 @@ void Form::TrackPopup(int menu, int defaultItem) {
   // after a click elsewhere or Esc.
   SetForegroundWindow(owner);
   SetLastError(ERROR_SUCCESS);
+  // Either button chooses an item, so a press of either outside the menu
+  // closes it, as it does on Windows; with the left button alone Wine lets a
+  // right press pass the menu by and leaves it open.
   const BOOL shown = runtime_.Platform().TrackPopupMenu(
-      items, PopupAlignment(pointer, monitor.rcWork) | TPM_LEFTBUTTON, pointer, owner);
+      items, PopupAlignment(pointer, monitor.rcWork) | TPM_RIGHTBUTTON, pointer, owner);
   const DWORD error = GetLastError();
   // Makes the task switch that lets the next click elsewhere close a menu.
   PostMessageW(owner, WM_NULL, 0, 0);

@@ -10,17 +10,15 @@ from images import centre
 
 # Presses on the icon's centre, as xdotool steps, and the menus that may be
 # open afterwards ("none" for no menu). A press on the icon while a menu is
-# open: on Windows it closes the menu and passes through to the icon, and
-# the program opens that button's menu (a unit test covers this). Under Wine
-# the open menu keeps a left press and only closes; a right press it ignores
-# altogether (the items are chosen with the left button only), so a left
-# press's menu outlives a right press. Left presses alone never leave the
-# exit menu, nor right presses alone the layout menu; no viewer opens, and
-# the program runs on.
+# open closes that menu; on Windows it also passes through to the icon and
+# the program opens that button's menu (a unit test covers this), while under
+# Wine the open menu keeps the press. A menu the second press leaves open
+# would take the next press meant for the icon; no viewer opens, and the
+# program runs on.
 SEQUENCES = [
     ("right_then_left_press_a_second_later", ["click", "3", "sleep", "1", "click", "1"],
      {"none", "layout"}),
-    ("left_then_right_press_at_once", ["click", "1", "click", "3"], {"none", "exit", "layout"}),
+    ("left_then_right_press_at_once", ["click", "1", "click", "3"], {"none", "exit"}),
     ("left_double_click", ["click", "--repeat", "2", "--delay", "80", "1"], {"none", "layout"}),
     ("right_double_click", ["click", "--repeat", "2", "--delay", "80", "3"], {"none", "exit"}),
 ]
