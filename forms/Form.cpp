@@ -216,8 +216,11 @@ void Form::TrackPopup(int menu, int defaultItem) {
   // after a click elsewhere or Esc.
   SetForegroundWindow(owner);
   SetLastError(ERROR_SUCCESS);
+  // Either button chooses an item, so a press of either outside the menu
+  // closes it, as it does on Windows; with the left button alone Wine lets a
+  // right press pass the menu by and leaves it open.
   const BOOL shown = runtime_.Platform().TrackPopupMenu(
-      items, PopupAlignment(pointer, monitor.rcWork) | TPM_LEFTBUTTON, pointer, owner);
+      items, PopupAlignment(pointer, monitor.rcWork) | TPM_RIGHTBUTTON, pointer, owner);
   const DWORD error = GetLastError();
   // Makes the task switch that lets the next click elsewhere close a menu.
   PostMessageW(owner, WM_NULL, 0, 0);
@@ -264,6 +267,17 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND:
       if (HIWORD(wParam) == 0 && lParam == 0) {
         RaiseClick(wParam);
+        return 0;
+      }
+      break;
+    case WM_SETFOCUS:
+      // The form hands the keyboard to its first control, as a dialog does.
+      // Under Wine this also gives X's input focus to a form activated before
+      // it was first shown (a viewer is made topmost while still hidden):
+      // Wine moves it when the window maps with the focus on a child of it,
+      // and would otherwise leave the keyboard with whatever had it before.
+      if (picture1_) {
+        SetFocus(picture1_->Window());
         return 0;
       }
       break;

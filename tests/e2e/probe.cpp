@@ -1,6 +1,9 @@
 // Looks at the running program from outside, as another process in the same
 // Wine prefix: its top-level windows, its pop-up menus, its processes. It only
-// reads; the tests drive the program with real X input.
+// reads; the tests drive the program with real X input. Linked with the
+// program's own code, it also answers what the program's tables say and how
+// its reader decodes the pictures in a program file, so the tests expect what
+// the program is built from, not a copy of it.
 //
 // Usage: probe <command> [args]   one command, one JSON line on stdout
 //        probe serve              one command a line on stdin, one JSON line each
@@ -8,23 +11,42 @@
 // Commands:
 //   windows            top-level windows of the program's form class
 //   menus              visible pop-up menu windows
+//   foreground         the foreground window, whoever owns it
 //   processes NAME     running processes whose image name is NAME
 //   alive PID          whether the process PID still runs
 //   colors             the system colours the viewer paints with
-//   screen             the screen size Windows sees
+//   screen             the screen size, work area, DPI and double-click time
+//                      Windows sees
 //   titlebar HWND      what each column of the title bar's middle row is for
 //   textmask FONT BOLD TEXT
 //                      TEXT as the menu or status (tooltip) font draws it,
 //                      as rows of '#' and '.'
+//   layouts            the layout table, row by row, sizes in pixels at this
+//                      screen's DPI
+//   tray               the hidden main form's title, the exit item, the tooltip
+//   picture EXE ID OUT the picture resource ID of the program file EXE, as the
+//                      program's reader decodes it, written to OUT as a binary
+//                      PPM; paths may be in double quotes
 #include <windows.h>
 #include <tlhelp32.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <iomanip>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "forms/Handles.h"
+#include "forms/Platform.h"
+#include "forms/ResourcePicture.h"
+#include "forms/RuntimeError.h"
+#include "forms/Screen.h"
+#include "support/JsonWriter.h"
+#include "tray/Form1.h"
+#include "viewers/Layouts.h"
 
 namespace {
 
@@ -47,41 +69,31 @@ std::wstring Wide(const std::string& text) {
   return out;
 }
 
-std::string Quote(const std::string& text) {
-  std::string out = "\"";
-  for (unsigned char c : text) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c < 0x20) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-      out += escaped;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out + "\"";
+std::string Error(const std::string& what) {
+  JsonWriter json;
+  json.BeginObject().Key("error").String(what).EndObject();
+  return json.Text();
 }
 
-std::string Bool(bool value) { return value ? "true" : "false"; }
+using UniqueGdiObject = UniqueHandle<HGDIOBJ, &DeleteObject>;
+using UniqueDC = UniqueHandle<HDC, &DeleteDC>;
+using UniqueKernelHandle = UniqueHandle<HANDLE, &CloseHandle>;
 
-std::string Rect(const RECT& r) {
-  std::ostringstream out;
-  out << "[" << r.left << "," << r.top << "," << r.right << "," << r.bottom << "]";
-  return out.str();
-}
+// Selects an object into a DC for the length of a scope.
+class Selection {
+ public:
+  Selection(HDC dc, HGDIOBJ object) : dc_(dc), old_(SelectObject(dc, object)) {}
+  ~Selection() { SelectObject(dc_, old_); }
+  Selection(const Selection&) = delete;
+  Selection& operator=(const Selection&) = delete;
 
-std::string ClassOf(HWND window) {
-  wchar_t name[256] = {};
-  GetClassNameW(window, name, 256);
-  return Utf8(name);
-}
+ private:
+  HDC dc_;
+  HGDIOBJ old_;
+};
 
-std::string TitleOf(HWND window) {
-  wchar_t title[512] = {};
-  GetWindowTextW(window, title, 512);
-  return Utf8(title);
+void Rect(JsonWriter& json, const RECT& r) {
+  json.BeginArray().Int(r.left).Int(r.top).Int(r.right).Int(r.bottom).EndArray();
 }
 
 RECT ClientOnScreen(HWND window) {
@@ -93,27 +105,34 @@ RECT ClientOnScreen(HWND window) {
   return client;
 }
 
+std::wstring ClassOf(HWND window) {
+  wchar_t name[256] = {};
+  GetClassNameW(window, name, 256);
+  return name;
+}
+
 // The fields every window report shares.
-std::string Describe(HWND window) {
+void Describe(JsonWriter& json, HWND window) {
   RECT outer{};
   GetWindowRect(window, &outer);
-  const LONG style = GetWindowLongW(window, GWL_STYLE);
-  const LONG exStyle = GetWindowLongW(window, GWL_EXSTYLE);
+  const DWORD style = static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE));
+  const DWORD exStyle = static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE));
   DWORD pid = 0;
   GetWindowThreadProcessId(window, &pid);
-  std::ostringstream out;
-  out << "\"hwnd\":" << reinterpret_cast<std::uintptr_t>(window)
-      << ",\"class\":" << Quote(ClassOf(window)) << ",\"title\":" << Quote(TitleOf(window))
-      << ",\"visible\":" << Bool(IsWindowVisible(window)) << ",\"window\":" << Rect(outer)
-      << ",\"client\":" << Rect(ClientOnScreen(window)) << ",\"style\":" << static_cast<DWORD>(style)
-      << ",\"exstyle\":" << static_cast<DWORD>(exStyle)
-      << ",\"topmost\":" << Bool(exStyle & WS_EX_TOPMOST)
-      << ",\"minbox\":" << Bool(style & WS_MINIMIZEBOX)
-      << ",\"maxbox\":" << Bool(style & WS_MAXIMIZEBOX)
-      << ",\"sysmenu\":" << Bool(style & WS_SYSMENU)
-      << ",\"thickframe\":" << Bool(style & WS_THICKFRAME)
-      << ",\"clientedge\":" << Bool(exStyle & WS_EX_CLIENTEDGE) << ",\"pid\":" << pid;
-  return out.str();
+  wchar_t title[512] = {};
+  GetWindowTextW(window, title, 512);
+  json.Key("hwnd").Int(reinterpret_cast<std::uintptr_t>(window));
+  json.Key("class").String(Utf8(ClassOf(window))).Key("title").String(Utf8(title));
+  json.Key("visible").Bool(IsWindowVisible(window));
+  json.Key("window");
+  Rect(json, outer);
+  json.Key("client");
+  Rect(json, ClientOnScreen(window));
+  json.Key("style").Int(style).Key("exstyle").Int(exStyle);
+  json.Key("topmost").Bool(exStyle & WS_EX_TOPMOST);
+  json.Key("minbox").Bool(style & WS_MINIMIZEBOX).Key("maxbox").Bool(style & WS_MAXIMIZEBOX);
+  json.Key("sysmenu").Bool(style & WS_SYSMENU).Key("thickframe").Bool(style & WS_THICKFRAME);
+  json.Key("clientedge").Bool(exStyle & WS_EX_CLIENTEDGE).Key("pid").Int(pid);
 }
 
 struct Collected {
@@ -123,9 +142,7 @@ struct Collected {
 
 BOOL CALLBACK CollectByClass(HWND window, LPARAM param) {
   auto* collected = reinterpret_cast<Collected*>(param);
-  wchar_t name[256] = {};
-  GetClassNameW(window, name, 256);
-  if (collected->className == name) collected->windows.push_back(window);
+  if (collected->className == ClassOf(window)) collected->windows.push_back(window);
   return TRUE;
 }
 
@@ -142,111 +159,138 @@ std::vector<HWND> Children(HWND parent, const wchar_t* className) {
 }
 
 std::string Windows() {
-  std::string out = "{\"windows\":[";
-  bool first = true;
+  JsonWriter json;
+  json.BeginObject().Key("windows").BeginArray();
   for (HWND window : TopLevel(L"KorvasiForm")) {
-    if (!first) out += ",";
-    first = false;
-    out += '{';
-    out += Describe(window);
-    out += ",\"children\":[";
-    bool firstChild = true;
+    json.BeginObject();
+    Describe(json, window);
+    json.Key("children").BeginArray();
     for (HWND child : Children(window, L"KorvasiPictureBox")) {
-      if (!firstChild) out += ",";
-      firstChild = false;
-      out += '{';
-      out += Describe(child);
-      out += '}';
+      json.BeginObject();
+      Describe(json, child);
+      json.EndObject();
     }
-    out += "]}";
+    json.EndArray().EndObject();
   }
-  return out + "]}";
+  json.EndArray().EndObject();
+  return json.Text();
 }
 
 std::string Menus() {
-  std::string out = "{\"menus\":[";
-  bool first = true;
+  JsonWriter json;
+  json.BeginObject().Key("menus").BeginArray();
   for (HWND window : TopLevel(L"#32768")) {
     if (!IsWindowVisible(window)) continue;
-    if (!first) out += ",";
-    first = false;
-    out += '{';
-    out += Describe(window);
-    out += '}';
+    json.BeginObject();
+    Describe(json, window);
+    json.EndObject();
   }
-  return out + "]}";
+  json.EndArray().EndObject();
+  return json.Text();
+}
+
+std::string Foreground() {
+  JsonWriter json;
+  json.BeginObject().Key("foreground");
+  if (HWND window = GetForegroundWindow()) {
+    json.BeginObject();
+    Describe(json, window);
+    json.EndObject();
+  } else {
+    json.Raw("null");
+  }
+  json.EndObject();
+  return json.Text();
 }
 
 std::string Processes(const std::string& name) {
-  std::string out = "{\"pids\":[";
-  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-  if (snapshot == INVALID_HANDLE_VALUE) return "{\"error\":\"snapshot\"}";
+  UniqueKernelHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+  if (snapshot.Get() == INVALID_HANDLE_VALUE) {
+    snapshot.Release();
+    return Error("snapshot");
+  }
+  JsonWriter json;
+  json.BeginObject().Key("pids").BeginArray();
   PROCESSENTRY32W entry{};
   entry.dwSize = sizeof entry;
-  bool first = true;
-  for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
-    if (lstrcmpiW(entry.szExeFile, Wide(name).c_str()) != 0) continue;
-    if (!first) out += ",";
-    first = false;
-    out += std::to_string(entry.th32ProcessID);
+  const std::wstring wanted = Wide(name);
+  for (BOOL more = Process32FirstW(snapshot.Get(), &entry); more;
+       more = Process32NextW(snapshot.Get(), &entry)) {
+    if (lstrcmpiW(entry.szExeFile, wanted.c_str()) == 0) json.Int(entry.th32ProcessID);
   }
-  CloseHandle(snapshot);
-  return out + "]}";
+  json.EndArray().EndObject();
+  return json.Text();
 }
 
 std::string Alive(DWORD pid) {
-  HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE, pid);
-  if (!process) return "{\"alive\":false}";
-  const bool running = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
-  CloseHandle(process);
-  return "{\"alive\":" + Bool(running) + "}";
+  UniqueKernelHandle process(
+      OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE, pid));
+  const bool running = process && WaitForSingleObject(process.Get(), 0) == WAIT_TIMEOUT;
+  JsonWriter json;
+  json.BeginObject().Key("alive").Bool(running).EndObject();
+  return json.Text();
 }
 
-std::string Colour(int index) {
+void Colour(JsonWriter& json, const char* name, int index) {
   const COLORREF c = GetSysColor(index);
-  std::ostringstream out;
-  out << "[" << static_cast<int>(GetRValue(c)) << "," << static_cast<int>(GetGValue(c)) << ","
-      << static_cast<int>(GetBValue(c)) << "]";
-  return out.str();
+  json.Key(name).BeginArray().Int(GetRValue(c)).Int(GetGValue(c)).Int(GetBValue(c)).EndArray();
 }
 
 std::string Colors() {
-  return "{\"btnface\":" + Colour(COLOR_BTNFACE) + ",\"menu\":" + Colour(COLOR_MENU) +
-         ",\"menutext\":" + Colour(COLOR_MENUTEXT) + ",\"highlight\":" + Colour(COLOR_HIGHLIGHT) +
-         "}";
+  JsonWriter json;
+  json.BeginObject();
+  Colour(json, "btnface", COLOR_BTNFACE);
+  Colour(json, "menu", COLOR_MENU);
+  Colour(json, "menutext", COLOR_MENUTEXT);
+  Colour(json, "highlight", COLOR_HIGHLIGHT);
+  json.EndObject();
+  return json.Text();
 }
 
-std::string Screen() {
-  return "{\"width\":" + std::to_string(GetSystemMetrics(SM_CXSCREEN)) +
-         ",\"height\":" + std::to_string(GetSystemMetrics(SM_CYSCREEN)) +
-         ",\"menuheight\":" + std::to_string(GetSystemMetrics(SM_CYMENU)) + "}";
+std::string ScreenFacts() {
+  RECT work{};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  const Platform::DotsPerInch dots = Platform::Windows().ScreenDotsPerInch();
+  JsonWriter json;
+  json.BeginObject();
+  json.Key("width").Int(GetSystemMetrics(SM_CXSCREEN));
+  json.Key("height").Int(GetSystemMetrics(SM_CYSCREEN));
+  json.Key("menuheight").Int(GetSystemMetrics(SM_CYMENU));
+  json.Key("edge").Int(GetSystemMetrics(SM_CXEDGE));
+  json.Key("dpi").Int(dots.x);
+  json.Key("doubleclick").Int(GetDoubleClickTime());
+  json.Key("workarea");
+  Rect(json, work);
+  json.EndObject();
+  return json.Text();
 }
 
 // Runs of equal hit-test codes along the middle row of the caption: where the
 // close box is, and whether there is a minimise or maximise box at all.
 std::string TitleBar(HWND window) {
   RECT outer{};
-  if (!GetWindowRect(window, &outer)) return "{\"error\":\"no such window\"}";
+  if (!GetWindowRect(window, &outer)) return Error("no such window");
   const int y = outer.top + GetSystemMetrics(SM_CYFIXEDFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2;
-  std::ostringstream out;
-  out << "{\"y\":" << y << ",\"runs\":[";
+  JsonWriter json;
+  json.BeginObject().Key("y").Int(y).Key("runs").BeginArray();
   LRESULT runCode = 0;
   int runStart = outer.left;
   for (int x = outer.left; x < outer.right; ++x) {
     DWORD_PTR code = 0;
     if (!SendMessageTimeoutW(window, WM_NCHITTEST, 0, MAKELPARAM(x, y), SMTO_ABORTIFHUNG, 2000,
                              &code))
-      return "{\"error\":\"hit test\"}";
+      return Error("hit test");
     if (x == outer.left) {
       runCode = static_cast<LRESULT>(code);
     } else if (static_cast<LRESULT>(code) != runCode) {
-      out << "[" << runCode << "," << runStart << "," << x << "],";
+      json.BeginArray().Int(runCode).Int(runStart).Int(x).EndArray();
       runCode = static_cast<LRESULT>(code);
       runStart = x;
     }
   }
-  out << "[" << runCode << "," << runStart << "," << outer.right << "]]}";
-  return out.str();
+  json.BeginArray().Int(runCode).Int(runStart).Int(outer.right).EndArray();
+  json.EndArray().EndObject();
+  return json.Text();
 }
 
 // Draws black on white into a bitmap of its own, with the font menus use,
@@ -255,14 +299,15 @@ std::string TextMask(const std::string& kind, bool bold, const std::wstring& tex
   NONCLIENTMETRICSW metrics{};
   metrics.cbSize = sizeof metrics;
   if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0))
-    return "{\"error\":\"metrics\"}";
-  LOGFONTW font = kind == "status" ? metrics.lfStatusFont : metrics.lfMenuFont;
-  if (bold) font.lfWeight = FW_BOLD;
-  HFONT handle = CreateFontIndirectW(&font);
-  HDC dc = CreateCompatibleDC(nullptr);
-  HGDIOBJ oldFont = SelectObject(dc, handle);
+    return Error("metrics");
+  LOGFONTW logFont = kind == "status" ? metrics.lfStatusFont : metrics.lfMenuFont;
+  if (bold) logFont.lfWeight = FW_BOLD;
+  UniqueGdiObject font(CreateFontIndirectW(&logFont));
+  UniqueDC dc(CreateCompatibleDC(nullptr));
+  if (!font || !dc) return Error("text mask");
+  Selection fontSelected(dc.Get(), font.Get());
   SIZE size{};
-  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  GetTextExtentPoint32W(dc.Get(), text.c_str(), static_cast<int>(text.size()), &size);
 
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof info.bmiHeader;
@@ -271,43 +316,119 @@ std::string TextMask(const std::string& kind, bool bold, const std::wstring& tex
   info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = 32;
   void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+  UniqueGdiObject bitmap(CreateDIBSection(dc.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  if (!bitmap) return Error("text mask bitmap");
+  Selection bitmapSelected(dc.Get(), bitmap.Get());
   RECT all{0, 0, size.cx, size.cy};
-  FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-  SetTextColor(dc, RGB(0, 0, 0));
-  SetBkMode(dc, TRANSPARENT);
-  TextOutW(dc, 0, 0, text.c_str(), static_cast<int>(text.size()));
+  FillRect(dc.Get(), &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  SetTextColor(dc.Get(), RGB(0, 0, 0));
+  SetBkMode(dc.Get(), TRANSPARENT);
+  TextOutW(dc.Get(), 0, 0, text.c_str(), static_cast<int>(text.size()));
   GdiFlush();
 
-  std::string out = "{\"width\":" + std::to_string(size.cx) +
-                    ",\"height\":" + std::to_string(size.cy) + ",\"rows\":[";
+  JsonWriter json;
+  json.BeginObject().Key("width").Int(size.cx).Key("height").Int(size.cy).Key("rows").BeginArray();
   const auto* pixels = static_cast<const unsigned char*>(bits);
   for (int y = 0; y < size.cy; ++y) {
-    if (y) out += ",";
     std::string row;
     for (int x = 0; x < size.cx; ++x) {
       const unsigned char* p = pixels + (static_cast<size_t>(y) * size.cx + x) * 4;
       row += (p[0] + p[1] + p[2]) < 3 * 128 ? '#' : '.';
     }
-    out += Quote(row);
+    json.String(row);
   }
-  SelectObject(dc, oldBitmap);
-  SelectObject(dc, oldFont);
-  DeleteObject(bitmap);
-  DeleteObject(handle);
-  DeleteDC(dc);
-  return out + "]}";
+  json.EndArray().EndObject();
+  return json.Text();
 }
 
-std::string Run(const std::string& line) {
+// Sizes as the program's forms convert them, at the DPI this process sees.
+std::string Layouts() {
+  Screen screen(Platform::Windows());
+  const float twipsX = screen.TwipsPerPixelX();
+  const float twipsY = screen.TwipsPerPixelY();
+  JsonWriter json;
+  json.BeginObject().Key("layouts").BeginArray();
+  for (std::size_t i = 0; i < kLayouts.size(); ++i) {
+    const Layout& layout = kLayouts[i];
+    const FormProperties& viewer = layout.viewer;
+    json.BeginObject();
+    // The caption the menu is built with, which is the row's own.
+    json.Key("caption").String(Utf8(kForm1Properties.menus[LayoutMenuItem(i)].caption));
+    json.Key("title").String(Utf8(viewer.caption));
+    json.Key("client")
+        .BeginArray()
+        .Int(TwipsToPixels(viewer.client.width, twipsX))
+        .Int(TwipsToPixels(viewer.client.height, twipsY))
+        .EndArray();
+    json.Key("bengali").Bool(layout.requestsBengaliKeyboard);
+    json.Key("background").Int(viewer.pictureResource);
+    const PictureBoxProperties& box = *viewer.picture1;
+    json.Key("picture").Int(box.pictureResource);
+    json.Key("box")
+        .BeginArray()
+        .Int(TwipsToPixels(box.bounds.left, twipsX))
+        .Int(TwipsToPixels(box.bounds.top, twipsY))
+        .Int(TwipsToPixels(box.bounds.width, twipsX))
+        .Int(TwipsToPixels(box.bounds.height, twipsY))
+        .EndArray();
+    json.EndObject();
+  }
+  json.EndArray().EndObject();
+  return json.Text();
+}
+
+std::string Tray() {
+  JsonWriter json;
+  json.BeginObject();
+  json.Key("title").String(Utf8(kForm1Properties.caption));
+  json.Key("exit").String(Utf8(kForm1Properties.menus[MenuExit].caption));
+  json.Key("tip").String(Utf8(kTrayTip));
+  json.EndObject();
+  return json.Text();
+}
+
+std::string Picture(const std::wstring& program, int id, const std::wstring& out) {
+  // The file only, as resources: none of its code runs in the probe.
+  UniqueLibrary module(LoadLibraryExW(program.c_str(), nullptr,
+                                      LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE));
+  if (!module) return Error("load " + Utf8(program) + ": error " + std::to_string(GetLastError()));
+  try {
+    const ResourcePicture picture = ResourcePicture::Find(module.Get(), id);
+    const BitmapFile& bitmap = picture.Bitmap();
+    std::unique_ptr<FILE, int (*)(FILE*)> file(_wfopen(out.c_str(), L"wb"), &fclose);
+    if (!file) return Error("write " + Utf8(out));
+    std::fprintf(file.get(), "P6\n%d %d\n255\n", bitmap.Width(), bitmap.Height());
+    std::vector<unsigned char> row(static_cast<std::size_t>(bitmap.Width()) * 3);
+    for (int y = 0; y < bitmap.Height(); ++y) {
+      for (int x = 0; x < bitmap.Width(); ++x) {
+        const std::uint32_t rgb = bitmap.Rgb(x, y);
+        row[x * 3] = static_cast<unsigned char>(rgb >> 16);
+        row[x * 3 + 1] = static_cast<unsigned char>(rgb >> 8);
+        row[x * 3 + 2] = static_cast<unsigned char>(rgb);
+      }
+      if (std::fwrite(row.data(), 1, row.size(), file.get()) != row.size())
+        return Error("write " + Utf8(out));
+    }
+    JsonWriter json;
+    json.BeginObject().Key("width").Int(bitmap.Width()).Key("height").Int(bitmap.Height());
+    json.EndObject();
+    return json.Text();
+  } catch (const RuntimeError& error) {
+    return Error(error.Operation() + ": error " + std::to_string(error.SystemError()));
+  }
+}
+
+std::string Answer(const std::string& line) {
   std::istringstream in(line);
   std::string command;
   in >> command;
   if (command == "windows") return Windows();
   if (command == "menus") return Menus();
+  if (command == "foreground") return Foreground();
   if (command == "colors") return Colors();
-  if (command == "screen") return Screen();
+  if (command == "screen") return ScreenFacts();
+  if (command == "layouts") return Layouts();
+  if (command == "tray") return Tray();
   if (command == "processes") {
     std::string name;
     in >> name;
@@ -331,7 +452,24 @@ std::string Run(const std::string& line) {
     std::getline(in >> std::ws, text);
     return TextMask(kind, bold != 0, Wide(text));
   }
-  return "{\"error\":" + Quote("unknown command: " + command) + "}";
+  if (command == "picture") {
+    std::string program, out;
+    int id = 0;
+    // Windows paths: a backslash is part of the path, not an escape.
+    if (!(in >> std::quoted(program, '"', '\x01') >> id >> std::quoted(out, '"', '\x01')))
+      return Error("usage: picture EXE ID OUT");
+    return Picture(Wide(program), id, Wide(out));
+  }
+  return Error("unknown command: " + command);
+}
+
+// One answer a command, an error included: the tests read a line each time.
+std::string Run(const std::string& line) {
+  try {
+    return Answer(line);
+  } catch (const RuntimeError& error) {
+    return Error(error.Operation() + ": error " + std::to_string(error.SystemError()));
+  }
 }
 
 }  // namespace

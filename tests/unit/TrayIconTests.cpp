@@ -159,7 +159,7 @@ TEST(TrayIconData, StoresTheTipWithOneNulThenSpacesAndCutsAtSixtyFourCharacters)
 }
 
 TEST(TrayIconData, TheRecordComesBackUnchangedFromTheCallForm) {
-  TrayIconData held{88, 0x1234, 1, 7, 0x200, 0x5678, {}};
+  TrayIconData held{88, 0x1234, 1, NIF_MESSAGE | NIF_ICON | NIF_TIP, WM_MOUSEMOVE, 0x5678, {}};
   StoreTip(held, L"Korvasi Layout Viewer - https://www.korvasi.example ");
   TrayIconData back{};
   FromCallForm(ToCallForm(held), back);

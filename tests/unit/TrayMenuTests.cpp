@@ -108,7 +108,8 @@ TEST_F(TrayMenu, APressOnTheIconOpensTheMenuAtThePointerClearOfIt) {
   EXPECT_EQ(popup.at.x, pointer.x);
   EXPECT_EQ(popup.at.y, pointer.y);
   EXPECT_EQ(popup.flags & (TPM_RIGHTALIGN | TPM_BOTTOMALIGN), UINT{TPM_RIGHTALIGN | TPM_BOTTOMALIGN});
-  EXPECT_EQ(popup.flags & TPM_RIGHTBUTTON, 0u) << "items are chosen with the left button";
+  EXPECT_EQ(popup.flags & TPM_RIGHTBUTTON, UINT{TPM_RIGHTBUTTON})
+      << "either button chooses an item, so a press of either outside closes the menu";
 }
 
 TEST(DecodeTrayMessage, RoundsToTheNearestWholeNumberTiesToEven) {

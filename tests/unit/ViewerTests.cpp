@@ -128,6 +128,19 @@ TEST_F(LayoutMenu, AFailingShowStopsTheHandlerBeforeTheUnloadsAndTheKeyboardRequ
   EXPECT_TRUE(runtime.Failed());
 }
 
+// The keyboard goes to the new viewer at once (Alt+F4, Alt+Space), by way of
+// its picture box, the form's first control.
+TEST_F(LayoutMenu, ANewViewerHasTheKeyboard) {
+  for (const Seen& seen : kSeen) {
+    Choose(seen.caption);
+    HWND focus = GetFocus();
+    HWND viewer = GetAncestor(focus, GA_ROOT);
+    EXPECT_EQ(WindowTitle(viewer), seen.title);
+    EXPECT_EQ(GetForegroundWindow(), viewer) << seen.title;
+    EXPECT_EQ(GetParent(focus), viewer) << seen.title << ": the picture box has the focus";
+  }
+}
+
 TEST_F(LayoutMenu, AClickADoubleClickOrAKeyInAViewerDoesNothing) {
   Choose(L"Korvasi Inscript");
   HWND window = Viewer(Viewer::Form3).hWnd();
