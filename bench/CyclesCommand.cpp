@@ -23,7 +23,7 @@ bool Cycle(ViewerWatch& watch, Program& program, int k) {
 void CyclesRun(ViewerWatch& watch, Program& program, int cycles) {
   for (int k = 0; k < 10; ++k) Cycle(watch, program, k);  // warm-up, as in everyday use
   Sleep(500);
-  JsonWriter json = BeginRecord("cycles", program.Spec().label, 1);
+  JsonWriter json = BeginRecord("cycles", program.Entry().label, 1);
   WriteProgramSnapshot(json, "before", program);
   int done = 0;
   int failures = 0;
@@ -52,14 +52,14 @@ void CyclesRun(ViewerWatch& watch, Program& program, int cycles) {
 
 }  // namespace
 
-int RunCycles(int cycles, const std::vector<ProgramSpec>& specs) {
-  const MeasuredLayouts layouts(specs.front().exe);
+int RunCycles(int cycles, const std::vector<ProgramEntry>& entries) {
+  const MeasuredLayouts layouts(entries.front().exe);
   layouts.Emit();
   ViewerWatch watch(layouts);
-  for (const ProgramSpec& spec : specs) {
-    Program program(spec);
+  for (const ProgramEntry& entry : entries) {
+    Program program(entry);
     if (!program.StartReady()) return 1;
-    if (&spec == &specs.front() && !watch.LearnShownArea(program)) return 1;
+    if (&entry == &entries.front() && !watch.LearnShownArea(program)) return 1;
     CyclesRun(watch, program, cycles);
   }
   return 0;

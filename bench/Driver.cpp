@@ -21,7 +21,7 @@ namespace {
 
 struct Command {
   const wchar_t* name;
-  int (*run)(int, const std::vector<ProgramSpec>&);
+  int (*run)(int, const std::vector<ProgramEntry>&);
 };
 
 constexpr Command kCommands[] = {
@@ -42,9 +42,9 @@ int main() {
   int argc = 0;
   wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
   if (argc < 4) return Usage();
-  std::vector<ProgramSpec> programs(argc - 3);
+  std::vector<ProgramEntry> programs(argc - 3);
   for (int i = 3; i < argc; ++i)
-    if (!ParseProgramSpec(argv[i], programs[i - 3])) return Usage();
+    if (!ParseProgramEntry(argv[i], programs[i - 3])) return Usage();
   if (programs.front().protocol != Protocol::Menu) return Usage();
   for (const Command& command : kCommands) {
     if (std::wstring(argv[1]) != command.name) continue;

@@ -9,7 +9,7 @@
 namespace {
 
 void ExitRun(ViewerWatch& watch, Program& program, int round) {
-  JsonWriter json = BeginRecord("exit", program.Spec().label, round);
+  JsonWriter json = BeginRecord("exit", program.Entry().label, round);
   const int docked = CountDockedTrayIcons();
   if (!program.StartReady()) {
     json.Key("error").String("did not start with its icon").EndObject();
@@ -27,7 +27,7 @@ void ExitRun(ViewerWatch& watch, Program& program, int round) {
   double endedMs = -1;
   double iconGoneMs = -1;
   const double start = NowMs();
-  program.Post(ExitCommand(program.Spec().protocol));
+  program.Post(ExitCommand(program.Entry().protocol));
   while ((endedMs < 0 || iconGoneMs < 0) && NowMs() - start < kTimeoutMs) {
     if (endedMs < 0 && WaitForSingleObject(program.Handle(), 0) == WAIT_OBJECT_0)
       endedMs = NowMs() - start;
@@ -54,16 +54,16 @@ void ExitRun(ViewerWatch& watch, Program& program, int round) {
 
 }  // namespace
 
-int RunExit(int rounds, const std::vector<ProgramSpec>& specs) {
-  const MeasuredLayouts layouts(specs.front().exe);
+int RunExit(int rounds, const std::vector<ProgramEntry>& entries) {
+  const MeasuredLayouts layouts(entries.front().exe);
   layouts.Emit();
   ViewerWatch watch(layouts);
   {
-    Program first(specs.front());
+    Program first(entries.front());
     if (!first.StartReady() || !watch.LearnShownArea(first)) return 1;
   }
   std::vector<std::unique_ptr<Program>> programs;
-  for (const ProgramSpec& spec : specs) programs.push_back(std::make_unique<Program>(spec));
+  for (const ProgramEntry& entry : entries) programs.push_back(std::make_unique<Program>(entry));
   for (int round = 0; round <= rounds; ++round)
     for (std::size_t p : RoundOrder(programs.size(), round)) ExitRun(watch, *programs[p], round);
   return 0;

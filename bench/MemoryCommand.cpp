@@ -28,7 +28,7 @@ void ShowEveryLayout(ViewerWatch& watch, Program& program, JsonWriter& json) {
 }
 
 void MemoryRun(ViewerWatch& watch, Program& program, int round) {
-  JsonWriter json = BeginRecord("memory", program.Spec().label, round);
+  JsonWriter json = BeginRecord("memory", program.Entry().label, round);
   const int docked = CountDockedTrayIcons();
   if (!program.StartReady()) {
     json.Key("error").String("did not start with its icon").EndObject();
@@ -39,7 +39,7 @@ void MemoryRun(ViewerWatch& watch, Program& program, int round) {
   Sleep(500);
   json.Key("states").BeginObject();
   WriteProgramSnapshot(json, "start", program);
-  if (program.Spec().protocol != Protocol::TrayOnly) ShowEveryLayout(watch, program, json);
+  if (program.Entry().protocol != Protocol::TrayOnly) ShowEveryLayout(watch, program, json);
   json.EndObject();
   json.Key("ended_by_itself").Bool(program.Stop()).EndObject();
   EmitLine(json);
@@ -49,16 +49,16 @@ void MemoryRun(ViewerWatch& watch, Program& program, int round) {
 
 }  // namespace
 
-int RunMemory(int rounds, const std::vector<ProgramSpec>& specs) {
-  const MeasuredLayouts layouts(specs.front().exe);
+int RunMemory(int rounds, const std::vector<ProgramEntry>& entries) {
+  const MeasuredLayouts layouts(entries.front().exe);
   layouts.Emit();
   ViewerWatch watch(layouts);
   {
-    Program first(specs.front());
+    Program first(entries.front());
     if (!first.StartReady() || !watch.LearnShownArea(first)) return 1;
   }
   std::vector<std::unique_ptr<Program>> programs;
-  for (const ProgramSpec& spec : specs) programs.push_back(std::make_unique<Program>(spec));
+  for (const ProgramEntry& entry : entries) programs.push_back(std::make_unique<Program>(entry));
   for (int round = 0; round <= rounds; ++round)
     for (std::size_t p : RoundOrder(programs.size(), round)) MemoryRun(watch, *programs[p], round);
   return 0;

@@ -5,11 +5,11 @@
 #include "Record.h"
 #include "Viewers.h"
 
-int RunOpen(int rounds, const std::vector<ProgramSpec>& specs) {
-  const MeasuredLayouts layouts(specs.front().exe);
+int RunOpen(int rounds, const std::vector<ProgramEntry>& entries) {
+  const MeasuredLayouts layouts(entries.front().exe);
   layouts.Emit();
   ViewerWatch watch(layouts);
-  std::vector<std::unique_ptr<Program>> programs = StartAll(specs);
+  std::vector<std::unique_ptr<Program>> programs = StartAll(entries);
   if (programs.empty() || !watch.LearnShownArea(*programs.front())) return 1;
   Sleep(1000);  // every icon docked and settled before anything is timed
   for (int round = 0; round <= rounds; ++round) {
@@ -17,7 +17,7 @@ int RunOpen(int rounds, const std::vector<ProgramSpec>& specs) {
       for (std::size_t p : RoundOrder(programs.size(), round)) {
         Program& program = *programs[p];
         const Opened opened = watch.Choose(program, layout);
-        JsonWriter json = BeginRecord("open", program.Spec().label, round);
+        JsonWriter json = BeginRecord("open", program.Entry().label, round);
         json.Key("layout").Int(static_cast<std::int64_t>(layout));
         WriteOpened(json, opened);
         if (opened.window)

@@ -7,23 +7,23 @@
 #include "Probes.h"
 #include "UnixProcess.h"
 
-bool ParseProgramSpec(const std::wstring& argument, ProgramSpec& spec) {
+bool ParseProgramEntry(const std::wstring& argument, ProgramEntry& entry) {
   const std::size_t colon = argument.find(L':');
   const std::size_t equals = argument.find(L'=');
   if (colon == std::wstring::npos || equals == std::wstring::npos || equals < colon) return false;
   const std::wstring protocol = argument.substr(0, colon);
   if (protocol == L"menu") {
-    spec.protocol = Protocol::Menu;
+    entry.protocol = Protocol::Menu;
   } else if (protocol == L"minimal") {
-    spec.protocol = Protocol::Minimal;
+    entry.protocol = Protocol::Minimal;
   } else if (protocol == L"tray") {
-    spec.protocol = Protocol::TrayOnly;
+    entry.protocol = Protocol::TrayOnly;
   } else {
     return false;
   }
   const std::wstring label = argument.substr(colon + 1, equals - colon - 1);
-  spec.label.assign(label.begin(), label.end());  // labels are ASCII
-  spec.exe = argument.substr(equals + 1);
+  entry.label.assign(label.begin(), label.end());  // labels are ASCII
+  entry.exe = argument.substr(equals + 1);
   return true;
 }
 
@@ -37,10 +37,10 @@ std::vector<std::size_t> RoundOrder(std::size_t count, int round) {
 bool Program::Start() {
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
-  std::wstring commandLine = L"\"" + spec_.exe + L"\"";
-  const std::wstring directory = spec_.exe.substr(0, spec_.exe.find_last_of(L"\\/"));
+  std::wstring commandLine = L"\"" + entry_.exe + L"\"";
+  const std::wstring directory = entry_.exe.substr(0, entry_.exe.find_last_of(L"\\/"));
   unixPid_ = 0;
-  if (!CreateProcessW(spec_.exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+  if (!CreateProcessW(entry_.exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
                       directory.c_str(), &startup, &process_))
     return false;
   CloseHandle(process_.hThread);
@@ -83,7 +83,7 @@ void Program::Ended() {
 }
 
 int Program::UnixPid() {
-  if (!unixPid_ && process_.hProcess) unixPid_ = FindUnixPid(spec_.exe);
+  if (!unixPid_ && process_.hProcess) unixPid_ = FindUnixPid(entry_.exe);
   return unixPid_;
 }
 
@@ -110,12 +110,12 @@ DWORD ShellProcessId() {
   return found;
 }
 
-std::vector<std::unique_ptr<Program>> StartAll(const std::vector<ProgramSpec>& specs) {
+std::vector<std::unique_ptr<Program>> StartAll(const std::vector<ProgramEntry>& entries) {
   std::vector<std::unique_ptr<Program>> programs;
-  for (const ProgramSpec& spec : specs) {
-    programs.push_back(std::make_unique<Program>(spec));
+  for (const ProgramEntry& entry : entries) {
+    programs.push_back(std::make_unique<Program>(entry));
     if (!programs.back()->StartReady()) {
-      std::fprintf(stderr, "%s did not start with its icon\n", spec.label.c_str());
+      std::fprintf(stderr, "%s did not start with its icon\n", entry.label.c_str());
       return {};
     }
   }

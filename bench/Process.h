@@ -15,14 +15,14 @@ inline constexpr double kTimeoutMs = 20000;
 // tray+viewer's commands, or none (a tray icon only).
 enum class Protocol { Menu, Minimal, TrayOnly };
 
-struct ProgramSpec {
+struct ProgramEntry {
   std::string label;
   Protocol protocol;
   std::wstring exe;
 };
 
 // "menu:label=exe", "minimal:label=exe" or "tray:label=exe"; false if not.
-bool ParseProgramSpec(const std::wstring& argument, ProgramSpec& spec);
+bool ParseProgramEntry(const std::wstring& argument, ProgramEntry& entry);
 
 // The programs in the order of a round: rotated by one each round, so that
 // none is always first (or always after the same one).
@@ -30,7 +30,7 @@ std::vector<std::size_t> RoundOrder(std::size_t count, int round);
 
 class Program {
  public:
-  explicit Program(ProgramSpec spec) : spec_(std::move(spec)) {}
+  explicit Program(ProgramEntry entry) : entry_(std::move(entry)) {}
   ~Program() { Stop(); }
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
@@ -48,7 +48,7 @@ class Program {
   // ended by itself.
   bool Stop();
 
-  const ProgramSpec& Spec() const { return spec_; }
+  const ProgramEntry& Entry() const { return entry_; }
   HANDLE Handle() const { return process_.hProcess; }
   DWORD Id() const { return process_.dwProcessId; }
   HWND Hidden() const { return hidden_; }
@@ -58,7 +58,7 @@ class Program {
   void Ended();
 
  private:
-  ProgramSpec spec_;
+  ProgramEntry entry_;
   PROCESS_INFORMATION process_{};
   HWND hidden_ = nullptr;
   int unixPid_ = 0;
@@ -73,4 +73,4 @@ DWORD ShellProcessId();
 
 // Every program started and ready (StartReady), in the order given; empty if
 // one did not start.
-std::vector<std::unique_ptr<Program>> StartAll(const std::vector<ProgramSpec>& specs);
+std::vector<std::unique_ptr<Program>> StartAll(const std::vector<ProgramEntry>& entries);

@@ -10,7 +10,7 @@ namespace {
 
 void StartUpRun(Program& program, int round) {
   const int docked = CountDockedTrayIcons();
-  JsonWriter json = BeginRecord("startup", program.Spec().label, round);
+  JsonWriter json = BeginRecord("startup", program.Entry().label, round);
   const double start = NowMs();
   if (!program.Start()) {
     json.Key("error").String("CreateProcess failed").EndObject();
@@ -42,9 +42,9 @@ void StartUpRun(Program& program, int round) {
 
 }  // namespace
 
-int RunStartUp(int rounds, const std::vector<ProgramSpec>& specs) {
+int RunStartUp(int rounds, const std::vector<ProgramEntry>& entries) {
   std::vector<std::unique_ptr<Program>> programs;
-  for (const ProgramSpec& spec : specs) programs.push_back(std::make_unique<Program>(spec));
+  for (const ProgramEntry& entry : entries) programs.push_back(std::make_unique<Program>(entry));
   for (int round = 0; round <= rounds; ++round)
     for (std::size_t p : RoundOrder(programs.size(), round)) StartUpRun(*programs[p], round);
   return 0;

@@ -15,7 +15,7 @@ void SwitchRound(ViewerWatch& watch, Program& program, int round) {
   for (std::size_t k = 0; shown && k < layouts.Count(); ++k) {
     const std::size_t next = layouts.Next(shownLayout);
     const Opened opened = watch.Choose(program, next, std::make_pair(shown, shownLayout));
-    JsonWriter json = BeginRecord("switch", program.Spec().label, round);
+    JsonWriter json = BeginRecord("switch", program.Entry().label, round);
     json.Key("from_layout").Int(static_cast<std::int64_t>(shownLayout));
     json.Key("layout").Int(static_cast<std::int64_t>(next));
     WriteOpened(json, opened);
@@ -36,11 +36,11 @@ void SwitchRound(ViewerWatch& watch, Program& program, int round) {
 
 }  // namespace
 
-int RunSwitch(int rounds, const std::vector<ProgramSpec>& specs) {
-  const MeasuredLayouts layouts(specs.front().exe);
+int RunSwitch(int rounds, const std::vector<ProgramEntry>& entries) {
+  const MeasuredLayouts layouts(entries.front().exe);
   layouts.Emit();
   ViewerWatch watch(layouts);
-  std::vector<std::unique_ptr<Program>> programs = StartAll(specs);
+  std::vector<std::unique_ptr<Program>> programs = StartAll(entries);
   if (programs.empty() || !watch.LearnShownArea(*programs.front())) return 1;
   Sleep(1000);
   for (int round = 0; round <= rounds; ++round)

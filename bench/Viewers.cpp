@@ -45,7 +45,7 @@ ShownPicture ViewerWatch::Shown(std::size_t layout) const {
 bool ViewerWatch::LearnShownArea(Program& menuProgram) {
   for (std::size_t i = 0; i < layouts_.Count(); ++i) {
     const BitmapFile& picture = layouts_[i].picture;
-    menuProgram.Post(LayoutCommand(menuProgram.Spec().protocol, layouts_[i]));
+    menuProgram.Post(LayoutCommand(menuProgram.Entry().protocol, layouts_[i]));
     const double start = NowMs();
     HWND viewer = nullptr;
     while (!(viewer = FindVisibleWindow(menuProgram.Id(), nullptr))) {
@@ -95,7 +95,7 @@ Opened ViewerWatch::Choose(Program& program, std::size_t layout,
   if (previous) before = Shown(previous->second);
   const std::vector<int> rows = WatchedRows(picture, before ? &*before : nullptr);
   HWND previousWindow = previous ? previous->first : nullptr;
-  const auto key = std::make_pair(program.Spec().label, layout);
+  const auto key = std::make_pair(program.Entry().label, layout);
   const auto known = origins_.find(key);
 
   const double start = NowMs();
@@ -103,7 +103,7 @@ Opened ViewerWatch::Choose(Program& program, std::size_t layout,
   auto previousGone = [&] {
     if (previousWindow && !IsWindow(previousWindow)) opened.previousGoneMs = NowMs() - start;
   };
-  program.Post(LayoutCommand(program.Spec().protocol, layouts_[layout]));
+  program.Post(LayoutCommand(program.Entry().protocol, layouts_[layout]));
   if (known != origins_.end()) {
     opened.painted = WaitPainted(screen_, picture, known->second, rows, start, previousGone);
     if (previousWindow && opened.previousGoneMs < 0)
@@ -130,12 +130,12 @@ bool ViewerWatch::CloseAndClear(Program& program, HWND window, std::size_t layou
   PostMessageW(window, WM_CLOSE, 0, 0);
   double goneMs = 0;
   if (!WaitDestroyed(window, NowMs(), goneMs)) return false;
-  const auto known = origins_.find(std::make_pair(program.Spec().label, layout));
+  const auto known = origins_.find(std::make_pair(program.Entry().label, layout));
   return known == origins_.end() || WaitCleared(screen_, Shown(layout), known->second);
 }
 
 std::optional<POINT> ViewerWatch::Origin(const Program& program, std::size_t layout) const {
-  const auto known = origins_.find(std::make_pair(program.Spec().label, layout));
+  const auto known = origins_.find(std::make_pair(program.Entry().label, layout));
   if (known == origins_.end()) return std::nullopt;
   return known->second;
 }
