@@ -58,13 +58,8 @@ int RunExit(int rounds, const std::vector<ProgramEntry>& entries) {
   const MeasuredLayouts layouts(entries.front().exe);
   layouts.Emit();
   ViewerWatch watch(layouts);
-  {
-    Program first(entries.front());
-    if (!first.StartReady() || !watch.LearnShownArea(first)) return 1;
-  }
-  std::vector<std::unique_ptr<Program>> programs;
-  for (const ProgramEntry& entry : entries) programs.push_back(std::make_unique<Program>(entry));
-  for (int round = 0; round <= rounds; ++round)
-    for (std::size_t p : RoundOrder(programs.size(), round)) ExitRun(watch, *programs[p], round);
+  if (!LearnShownAreaFromAFreshStart(watch, entries.front())) return 1;
+  std::vector<std::unique_ptr<Program>> programs = Unstarted(entries);
+  ForEachRound(programs, rounds, [&](Program& program, int round) { ExitRun(watch, program, round); });
   return 0;
 }

@@ -110,6 +110,12 @@ DWORD ShellProcessId() {
   return found;
 }
 
+std::vector<std::unique_ptr<Program>> Unstarted(const std::vector<ProgramEntry>& entries) {
+  std::vector<std::unique_ptr<Program>> programs;
+  for (const ProgramEntry& entry : entries) programs.push_back(std::make_unique<Program>(entry));
+  return programs;
+}
+
 std::vector<std::unique_ptr<Program>> StartAll(const std::vector<ProgramEntry>& entries) {
   std::vector<std::unique_ptr<Program>> programs;
   for (const ProgramEntry& entry : entries) {

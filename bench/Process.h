@@ -74,3 +74,14 @@ DWORD ShellProcessId();
 // Every program started and ready (StartReady), in the order given; empty if
 // one did not start.
 std::vector<std::unique_ptr<Program>> StartAll(const std::vector<ProgramEntry>& entries);
+
+// The programs, none started yet: each run starts its own.
+std::vector<std::unique_ptr<Program>> Unstarted(const std::vector<ProgramEntry>& entries);
+
+// Calls run(program, round) for each program in each round, the warm-up
+// round 0 and `rounds` more, in the order of that round.
+template <class Run>
+void ForEachRound(std::vector<std::unique_ptr<Program>>& programs, int rounds, Run&& run) {
+  for (int round = 0; round <= rounds; ++round)
+    for (std::size_t p : RoundOrder(programs.size(), round)) run(*programs[p], round);
+}

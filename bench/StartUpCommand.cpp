@@ -43,9 +43,7 @@ void StartUpRun(Program& program, int round) {
 }  // namespace
 
 int RunStartUp(int rounds, const std::vector<ProgramEntry>& entries) {
-  std::vector<std::unique_ptr<Program>> programs;
-  for (const ProgramEntry& entry : entries) programs.push_back(std::make_unique<Program>(entry));
-  for (int round = 0; round <= rounds; ++round)
-    for (std::size_t p : RoundOrder(programs.size(), round)) StartUpRun(*programs[p], round);
+  std::vector<std::unique_ptr<Program>> programs = Unstarted(entries);
+  ForEachRound(programs, rounds, StartUpRun);
   return 0;
 }

@@ -43,8 +43,7 @@ int RunSwitch(int rounds, const std::vector<ProgramEntry>& entries) {
   std::vector<std::unique_ptr<Program>> programs = StartAll(entries);
   if (programs.empty() || !watch.LearnShownArea(*programs.front())) return 1;
   Sleep(1000);
-  for (int round = 0; round <= rounds; ++round)
-    for (std::size_t p : RoundOrder(programs.size(), round))
-      SwitchRound(watch, *programs[p], round);
+  ForEachRound(programs, rounds,
+               [&](Program& program, int round) { SwitchRound(watch, program, round); });
   return 0;
 }

@@ -27,6 +27,13 @@ struct Opened {
   double Ms() const { return switched ? std::max(painted.Ms(), previousGoneMs) : painted.Ms(); }
 };
 
+class ViewerWatch;
+
+// Learns the shown area (ViewerWatch::LearnShownArea) from a copy of the
+// program started for it and ended again, for commands that start the
+// programs afresh in every run.
+bool LearnShownAreaFromAFreshStart(ViewerWatch& watch, const ProgramEntry& entry);
+
 class ViewerWatch {
  public:
   explicit ViewerWatch(const MeasuredLayouts& layouts);
