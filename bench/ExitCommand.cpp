@@ -60,6 +60,7 @@ int RunExit(int rounds, const std::vector<ProgramEntry>& entries) {
   ViewerWatch watch(layouts);
   if (!LearnShownAreaFromAFreshStart(watch, entries.front())) return 1;
   std::vector<std::unique_ptr<Program>> programs = Unstarted(entries);
-  ForEachRound(programs, rounds, [&](Program& program, int round) { ExitRun(watch, program, round); });
+  ForEachRound(programs, rounds,
+               [&](Program& program, int round) { ExitRun(watch, program, round); });
   return 0;
 }

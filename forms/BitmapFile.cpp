@@ -7,9 +7,7 @@ std::uint32_t U32(const unsigned char* p) {
          std::uint32_t{p[3]} << 24;
 }
 std::int32_t I32(const unsigned char* p) { return static_cast<std::int32_t>(U32(p)); }
-std::uint16_t U16(const unsigned char* p) {
-  return static_cast<std::uint16_t>(p[0] | p[1] << 8);
-}
+std::uint16_t U16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
 
 constexpr std::uint32_t kUncompressed = 0;  // BI_RGB
 

@@ -152,13 +152,14 @@ HWND Form::CreateFormWindow() {
   if (properties_.pictureResource)
     background_ = ResourcePicture::Find(runtime_.Instance(), properties_.pictureResource);
 
-  HWND window = CreateWindowExW(exStyle, kClassName, properties_.caption, style, x, y, width, height,
-                                nullptr, menuBar.Get(), runtime_.Instance(), this);
+  HWND window = CreateWindowExW(exStyle, kClassName, properties_.caption, style, x, y, width,
+                                height, nullptr, menuBar.Get(), runtime_.Instance(), this);
   if (!window) RaiseLastError("load a form");
   menuBar.Release();  // destroyed with the window from now on
 
   // The caption draws the big icon scaled down when no small one is set.
-  if (HICON icon = Icon()) SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+  if (HICON icon = Icon())
+    SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
   if (properties_.picture1) {
     try {
       picture1_.emplace(window, runtime_.Instance(), *properties_.picture1, screen);
@@ -308,4 +309,3 @@ void Form::RaiseClick(WPARAM wParam) {
   if (properties_.menus[control].submenu) return;
   OnClick(control);
 }
-

@@ -1,8 +1,8 @@
 #include "PictureBox.h"
 
-#include "WindowClass.h"
 #include "RuntimeError.h"
 #include "Screen.h"
+#include "WindowClass.h"
 
 ATOM PictureBox::RegisterClass(HINSTANCE instance) {
   return RegisterWindowClass(instance, kClassName, WindowProc);
@@ -16,12 +16,11 @@ PictureBox::PictureBox(HWND parent, HINSTANCE instance, const PictureBoxProperti
   const TwipsRect& b = properties.bounds;
   // The window procedure reaches the object through lpCreateParams from the
   // first message on; WM_NCCREATE comes before CreateWindowExW returns.
-  window_ = CreateWindowExW(WS_EX_CLIENTEDGE, kClassName, L"",
-                            WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, TwipsToPixels(b.left, twipsX),
-                            TwipsToPixels(b.top, twipsY), TwipsToPixels(b.width, twipsX),
-                            TwipsToPixels(b.height, twipsY), parent,
-                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(properties.tabIndex + 1)),
-                            instance, this);
+  window_ = CreateWindowExW(
+      WS_EX_CLIENTEDGE, kClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS,
+      TwipsToPixels(b.left, twipsX), TwipsToPixels(b.top, twipsY), TwipsToPixels(b.width, twipsX),
+      TwipsToPixels(b.height, twipsY), parent,
+      reinterpret_cast<HMENU>(static_cast<INT_PTR>(properties.tabIndex + 1)), instance, this);
   if (!window_) RaiseLastError("create the picture box");
 }
 

@@ -14,8 +14,8 @@ void StoreTip(TrayIconData& data, const wchar_t* text) {
 }
 
 NotifyIconCallForm ToCallForm(const TrayIconData& data) {
-  NotifyIconCallForm form{data.cbSize, data.hWnd, data.uID, data.uFlags, data.uCallbackMessage,
-                          data.hIcon, {}};
+  NotifyIconCallForm form{data.cbSize,           data.hWnd,  data.uID, data.uFlags,
+                          data.uCallbackMessage, data.hIcon, {}};
   // Each character on its own, so that the 64 characters stay 64 bytes.
   for (std::size_t i = 0; i < std::size(data.szTip); ++i) {
     if (WideCharToMultiByte(CP_ACP, 0, &data.szTip[i], 1, &form.szTip[i], 1, nullptr, nullptr) != 1)

@@ -89,8 +89,9 @@ TEST_F(FormsRuntime, UnloadDestroysTheWindowKeepsTheObjectAndTheNextShowStartsAf
   const RECT again = WindowRect(form.hWnd());
   EXPECT_EQ(again.left, centred.left);
   EXPECT_EQ(again.top, centred.top);
-  EXPECT_EQ(Record().events, (std::vector<std::string>{"create First", "Load First", "destroy First",
-                                                       "create First", "Load First"}));
+  EXPECT_EQ(Record().events,
+            (std::vector<std::string>{"create First", "Load First", "destroy First", "create First",
+                                      "Load First"}));
 }
 
 TEST_F(FormsRuntime, TheCloseBoxUnloadsThatFormAlone) {

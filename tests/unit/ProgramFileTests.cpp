@@ -21,7 +21,8 @@ std::vector<unsigned char> ReadFile(const char* path) {
 class ProgramFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    module_ = LoadLibraryExW(kProgram, nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    module_ = LoadLibraryExW(kProgram, nullptr,
+                             LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
     ASSERT_NE(module_, nullptr) << "error " << GetLastError();
   }
   void TearDown() override { FreeLibrary(module_); }
@@ -91,11 +92,11 @@ TEST_F(ProgramFile, TheIconGroupNamesIcon30001WhichIsTheIconFilesImage) {
 
   const std::vector<unsigned char> group = Resource(RT_GROUP_ICON, 1, 0);
   const std::vector<unsigned char> expected = {
-      0, 0, 1, 0, 1, 0,          // reserved, type icon, one entry
-      32, 32, 16, 0,             // 32 x 32, 16 colours
-      1, 0, 4, 0,                // 1 plane, 4 bits per pixel
-      0xE8, 0x02, 0, 0,          // 744 bytes
-      0x31, 0x75,                // icon 30001
+      0,    0,    1,  0, 1, 0,  // reserved, type icon, one entry
+      32,   32,   16, 0,        // 32 x 32, 16 colours
+      1,    0,    4,  0,        // 1 plane, 4 bits per pixel
+      0xE8, 0x02, 0,  0,        // 744 bytes
+      0x31, 0x75,               // icon 30001
   };
   EXPECT_EQ(group, expected);
 }
@@ -184,7 +185,8 @@ TEST_F(ProgramFile, VersionInformationNamesTheProduct) {
       {L"OriginalFilename", L"KorvasiLayoutViewer.exe"},
   };
   std::vector<std::pair<std::wstring, std::wstring>> actual;
-  for (const VersionNode& s : strings.children[0].children) actual.emplace_back(s.key, TextValue(s));
+  for (const VersionNode& s : strings.children[0].children)
+    actual.emplace_back(s.key, TextValue(s));
   EXPECT_EQ(actual, expected);
 
   const VersionNode& variables = root.children[1];

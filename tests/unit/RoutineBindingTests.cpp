@@ -71,7 +71,8 @@ TEST(RoutineBinding, FindsEachRoutineInItsSystemLibraryWithOrWithoutTheSearchFla
         expected.push_back(SystemDirectory() + L"\\" + r.library + L" altered search path");
       std::vector<std::wstring> actual;
       for (const auto& load : platform.loads) {
-        actual.push_back(load.file + (load.flags == LOAD_LIBRARY_SEARCH_SYSTEM32 ? L" search system32"
+        actual.push_back(load.file + (load.flags == LOAD_LIBRARY_SEARCH_SYSTEM32
+                                          ? L" search system32"
                                       : load.flags == LOAD_WITH_ALTERED_SEARCH_PATH
                                           ? L" altered search path"
                                           : L" flags " + std::to_wstring(load.flags)));
@@ -139,8 +140,8 @@ TEST(RoutineBinding, KeepsTheLastErrorOfEachCallFailedOrNot) {
 
 TEST(RoutineBinding, CallsTheRealRoutine) {
   Win32Routines binding;
-  HWND window = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
-                                nullptr, nullptr);
+  HWND window =
+      CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
   EXPECT_TRUE(binding.Call<SetWindowPosFn>(Win32Routine::SetWindowPos, window, HWND_TOPMOST, 0, 0,
                                            0, 0, SWP_NOMOVE | SWP_NOSIZE));
   EXPECT_TRUE(GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST);

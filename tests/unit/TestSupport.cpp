@@ -15,7 +15,8 @@ std::string LoggedName(const Form* form, HWND window) {
 }
 
 std::string FormOf(HWND window) {
-  return LoggedName(reinterpret_cast<const Form*>(GetWindowLongPtrW(window, GWLP_USERDATA)), window);
+  return LoggedName(reinterpret_cast<const Form*>(GetWindowLongPtrW(window, GWLP_USERDATA)),
+                    window);
 }
 
 BOOL WINAPI RecordShellNotifyIconA(DWORD message, void* data) {
@@ -30,11 +31,10 @@ BOOL WINAPI RecordShellNotifyIconA(DWORD message, void* data) {
 
 BOOL WINAPI RecordSetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy,
                                UINT flags) {
-  Record().events.push_back(
-      "SetWindowPos " + FormOf(window) +
-      (insertAfter == HWND_TOPMOST ? " topmost" : " ?") +
-      " " + std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(cx) + "," +
-      std::to_string(cy) + " flags " + std::to_string(flags));
+  Record().events.push_back("SetWindowPos " + FormOf(window) +
+                            (insertAfter == HWND_TOPMOST ? " topmost" : " ?") + " " +
+                            std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(cx) +
+                            "," + std::to_string(cy) + " flags " + std::to_string(flags));
   if (auto hook = Record().onSetWindowPos) hook(window);
   return TRUE;
 }

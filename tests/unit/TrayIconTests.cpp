@@ -110,9 +110,8 @@ TEST_F(TrayIconRun, StartUpCompletesAndHidesForm1WhenTheShellRefusesTheIcon) {
 }
 
 TEST_F(TrayIconRun, ARestartedTaskbarGetsTheIconAgain) {
-  RunProgram([](HWND form1) {
-    SendMessageW(form1, RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
-  });
+  RunProgram(
+      [](HWND form1) { SendMessageW(form1, RegisterWindowMessageW(L"TaskbarCreated"), 0, 0); });
   ASSERT_EQ(Record().shellCalls.size(), 3u);
   EXPECT_EQ(Record().shellCalls[1].message, DWORD{NIM_ADD});
   EXPECT_EQ(Record().shellCalls[1].bytes, Record().shellCalls[0].bytes);

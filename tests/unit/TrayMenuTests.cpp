@@ -16,7 +16,7 @@
 namespace {
 
 const std::vector<std::wstring> kLayoutMenu = {L"Korvasi Layout", L"Korvasi Inscript",
-                                                L"Uni Meranthi", L"Dravik", L"Quorin"};
+                                               L"Uni Meranthi", L"Dravik", L"Quorin"};
 const std::vector<std::wstring> kExitMenu = {L"Exit"};
 
 class TrayMenu : public ProgramTest {
@@ -52,8 +52,8 @@ TEST(TrayMenuAtAnyScreenSetting, OnlyTheTwoButtonPressesOpenAMenu) {
 // elsewhere or Esc leaves the menu on screen.
 TEST_F(TrayMenu, TheOwnerIsForegroundDuringThePopUpAndGetsAWmNullAfterIt) {
   HWND form1 = StartForm1();
-  HWND other = CreateWindowExW(0, L"STATIC", L"other", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10,
-                               nullptr, nullptr, nullptr, nullptr);
+  HWND other = CreateWindowExW(0, L"STATIC", L"other", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, nullptr,
+                               nullptr, nullptr, nullptr);
   for (UINT press : {WM_LBUTTONDOWN, WM_RBUTTONDOWN}) {
     SetForegroundWindow(other);
     MSG message;
@@ -107,7 +107,8 @@ TEST_F(TrayMenu, APressOnTheIconOpensTheMenuAtThePointerClearOfIt) {
   const Popup& popup = platform.popups[0];
   EXPECT_EQ(popup.at.x, pointer.x);
   EXPECT_EQ(popup.at.y, pointer.y);
-  EXPECT_EQ(popup.flags & (TPM_RIGHTALIGN | TPM_BOTTOMALIGN), UINT{TPM_RIGHTALIGN | TPM_BOTTOMALIGN});
+  EXPECT_EQ(popup.flags & (TPM_RIGHTALIGN | TPM_BOTTOMALIGN),
+            UINT{TPM_RIGHTALIGN | TPM_BOTTOMALIGN});
   EXPECT_EQ(popup.flags & TPM_RIGHTBUTTON, UINT{TPM_RIGHTBUTTON})
       << "either button chooses an item, so a press of either outside closes the menu";
 }
@@ -135,7 +136,8 @@ TEST(DecodeTrayMessage, RoundsToTheNearestWholeNumberTiesToEven) {
       {"negative", -7.5f, 1.0f, -8},
       {"the largest 32-bit value", 2147483520.0f, 1.0f, 2147483520},
   };
-  for (const Case& c : cases) EXPECT_EQ(DecodeTrayMessage(c.x, c.twipsPerPixel), c.expected) << c.label;
+  for (const Case& c : cases)
+    EXPECT_EQ(DecodeTrayMessage(c.x, c.twipsPerPixel), c.expected) << c.label;
 }
 
 TEST(DecodeTrayMessage, ADivisionFaultOrAQuotientBeyond32BitsIsARunTimeError) {

@@ -87,8 +87,7 @@ TEST_F(LayoutMenu, EachItemShowsItsViewerThenUnloadsTheOthersAndOnlyTheFirstAsks
 }
 
 TEST_F(LayoutMenu, UnloadsAreInAscendingOrderWhateverIsOpen) {
-  for (::Viewer v : {Viewer::Form6, Viewer::Form2, Viewer::Form5, Viewer::Form3})
-    Viewer(v).Show();
+  for (::Viewer v : {Viewer::Form6, Viewer::Form2, Viewer::Form5, Viewer::Form3}) Viewer(v).Show();
   EXPECT_EQ(Choose(L"Uni Meranthi"),
             (Events{"create Uni Meranthi", "SetWindowPos Uni Meranthi" + kTopmost,
                     "destroy Korvasi Layout Viewer", "destroy Korvasi Inscript Layout Viewer",
@@ -115,14 +114,15 @@ TEST_F(LayoutMenu, AViewerClosedWithItsCloseBoxOpensAfreshAndTopmostAgain) {
   SendMessageW(Viewer(Viewer::Form5).hWnd(), WM_SYSCOMMAND, SC_CLOSE, 0);
   EXPECT_FALSE(Viewer(Viewer::Form5).IsLoaded());
   EXPECT_TRUE(IsWindow(form1));
-  EXPECT_EQ(Choose(L"Dravik"), (Events{"create Oskin-Dravik1", "SetWindowPos Oskin-Dravik1" + kTopmost}));
+  EXPECT_EQ(Choose(L"Dravik"),
+            (Events{"create Oskin-Dravik1", "SetWindowPos Oskin-Dravik1" + kTopmost}));
 }
 
 TEST_F(LayoutMenu, AFailingShowStopsTheHandlerBeforeTheUnloadsAndTheKeyboardRequest) {
   Choose(L"Quorin");
   Record().onSetWindowPos = [](HWND) { throw RuntimeError("make the viewer topmost"); };
-  EXPECT_EQ(Choose(L"Korvasi Layout"),
-            (Events{"create Korvasi Layout Viewer", "SetWindowPos Korvasi Layout Viewer" + kTopmost}));
+  EXPECT_EQ(Choose(L"Korvasi Layout"), (Events{"create Korvasi Layout Viewer",
+                                               "SetWindowPos Korvasi Layout Viewer" + kTopmost}));
   EXPECT_TRUE(Viewer(Viewer::Form6).IsLoaded());
   EXPECT_EQ(platform.errors, Events{});  // reported when the loop ends the program
   EXPECT_TRUE(runtime.Failed());
@@ -168,10 +168,9 @@ TEST_F(ProgramTest, ExitUnloadsForm1ThenTheViewersAndTheIconGoesWhenForm1Ends) {
   Record().onSetWindowPos = [&](HWND) { PostMessageW(form1, WM_MOUSEMOVE, 0, WM_RBUTTONDOWN); };
 
   EXPECT_EQ(runtime.Run<Form1>(kForm1Properties), 0);
-  EXPECT_EQ(Record().events,
-            (Events{"create Form1", "Shell_NotifyIconA add", "create Uni Meranthi",
-                    "SetWindowPos Uni Meranthi" + kTopmost, "destroy Form1",
-                    "destroy Uni Meranthi", "Shell_NotifyIconA delete"}));
+  EXPECT_EQ(Record().events, (Events{"create Form1", "Shell_NotifyIconA add", "create Uni Meranthi",
+                                     "SetWindowPos Uni Meranthi" + kTopmost, "destroy Form1",
+                                     "destroy Uni Meranthi", "Shell_NotifyIconA delete"}));
   ASSERT_EQ(Record().shellCalls.size(), 2u);
   EXPECT_EQ(ReadInt32(&Record().shellCalls[1].bytes[4]),
             static_cast<std::int32_t>(reinterpret_cast<INT_PTR>(form1)));

@@ -14,7 +14,8 @@ constexpr DWORD kPlantedAnswer = 0x5EED;
 void ExpectTheSystemsShellNotifyIcon(Platform& platform) {
   Win32Routines routines(platform);
   unsigned char form[88] = {};
-  const BOOL answer = routines.Call<ShellNotifyIconAFn>(Win32Routine::ShellNotifyIconA, NIM_DELETE, form);
+  const BOOL answer =
+      routines.Call<ShellNotifyIconAFn>(Win32Routine::ShellNotifyIconA, NIM_DELETE, form);
   EXPECT_NE(static_cast<DWORD>(answer), kPlantedAnswer);
   EXPECT_NE(routines.LastError(), kPlantedAnswer);
 }
