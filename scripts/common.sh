@@ -65,7 +65,19 @@ korvasi_wine_prefix() {
 # with its taskbar and notification area. Sets DISPLAY and KORVASI_X_PIDS.
 # Start it before any Wine process of the prefix: Wine reads the work area once.
 korvasi_virtual_display() {
-  local desktop="${1:-bare}" number
+  local desktop="${1:-bare}"
+  # Now and then a tray host comes up without its panel when several
+  # displays start at once; a fresh display cures it.
+  for _ in 1 2 3; do
+    korvasi_try_display "$desktop" && return 0
+    kill $KORVASI_X_PIDS 2>/dev/null || true
+    echo "the virtual desktop ($desktop) did not come up on $DISPLAY; trying another" >&2
+  done
+  return 1
+}
+
+korvasi_try_display() {
+  local desktop="$1" number
   number="$(mktemp)"
   Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$number" >/dev/null 2>&1 &
   KORVASI_X_PIDS="$!"
@@ -78,21 +90,15 @@ korvasi_virtual_display() {
     cp -r "$ROOT/tests/desktop/icewm" "$home/.icewm"
     HOME="$home" ICEWM_PRIVCFG="$home/.icewm" XDG_CONFIG_HOME="$home/.config" icewm \
       >/dev/null 2>&1 &
-    KORVASI_X_PIDS="$KORVASI_X_PIDS $!"
-    for _ in $(seq 200); do
-      korvasi_desktop_ready wm && return 0
-      sleep 0.05
-    done
   else
     trayer --edge bottom --align right --widthtype request --height 32 --SetDockType true \
       --transparent false --tint 0x808080 >/dev/null 2>&1 &
-    KORVASI_X_PIDS="$KORVASI_X_PIDS $!"
-    for _ in $(seq 200); do
-      korvasi_desktop_ready bare && return 0
-      sleep 0.05
-    done
   fi
-  echo "the virtual desktop ($desktop) did not come up on $DISPLAY" >&2
+  KORVASI_X_PIDS="$KORVASI_X_PIDS $!"
+  for _ in $(seq 200); do
+    korvasi_desktop_ready "$desktop" && return 0
+    sleep 0.05
+  done
   return 1
 }
 
