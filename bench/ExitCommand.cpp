@@ -55,12 +55,5 @@ void ExitRun(ViewerWatch& watch, Program& program, int round) {
 }  // namespace
 
 int RunExit(int rounds, const std::vector<ProgramEntry>& entries) {
-  const MeasuredLayouts layouts(entries.front().exe);
-  layouts.Emit();
-  ViewerWatch watch(layouts);
-  if (!LearnShownAreaFromAFreshStart(watch, entries.front())) return 1;
-  std::vector<std::unique_ptr<Program>> programs = Unstarted(entries);
-  ForEachRound(programs, rounds,
-               [&](Program& program, int round) { ExitRun(watch, program, round); });
-  return 0;
+  return RunFreshStarts(rounds, entries, ExitRun);
 }

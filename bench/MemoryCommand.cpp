@@ -50,12 +50,5 @@ void MemoryRun(ViewerWatch& watch, Program& program, int round) {
 }  // namespace
 
 int RunMemory(int rounds, const std::vector<ProgramEntry>& entries) {
-  const MeasuredLayouts layouts(entries.front().exe);
-  layouts.Emit();
-  ViewerWatch watch(layouts);
-  if (!LearnShownAreaFromAFreshStart(watch, entries.front())) return 1;
-  std::vector<std::unique_ptr<Program>> programs = Unstarted(entries);
-  ForEachRound(programs, rounds,
-               [&](Program& program, int round) { MemoryRun(watch, program, round); });
-  return 0;
+  return RunFreshStarts(rounds, entries, MemoryRun);
 }

@@ -151,8 +151,3 @@ void ViewerWatch::CloseEverything(Program& program) {
     if (const std::optional<POINT> origin = Origin(program, layout))
       WaitCleared(screen_, Shown(layout), *origin);
 }
-
-bool LearnShownAreaFromAFreshStart(ViewerWatch& watch, const ProgramEntry& entry) {
-  Program program(entry);
-  return program.StartReady() && watch.LearnShownArea(program);
-}

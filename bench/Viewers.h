@@ -27,13 +27,6 @@ struct Opened {
   double Ms() const { return switched ? std::max(painted.Ms(), previousGoneMs) : painted.Ms(); }
 };
 
-class ViewerWatch;
-
-// Learns the shown area (ViewerWatch::LearnShownArea) from a copy of the
-// program started for it and ended again, for commands that start the
-// programs afresh in every run.
-bool LearnShownAreaFromAFreshStart(ViewerWatch& watch, const ProgramEntry& entry);
-
 class ViewerWatch {
  public:
   explicit ViewerWatch(const MeasuredLayouts& layouts);
@@ -79,3 +72,20 @@ class ViewerWatch {
 
 // Polls until the window is destroyed; its time from `start` in `goneMs`.
 bool WaitDestroyed(HWND window, double start, double& goneMs);
+
+// The rounds of a command that starts its programs afresh in every run:
+// calls run(watch, program, round) for each, after learning where the
+// pictures show from a first copy of the program started and ended again.
+template <class Run>
+int RunFreshStarts(int rounds, const std::vector<ProgramEntry>& entries, Run&& run) {
+  const MeasuredLayouts layouts(entries.front().exe);
+  layouts.Emit();
+  ViewerWatch watch(layouts);
+  {
+    Program first(entries.front());
+    if (!first.StartReady() || !watch.LearnShownArea(first)) return 1;
+  }
+  std::vector<std::unique_ptr<Program>> programs = Unstarted(entries);
+  ForEachRound(programs, rounds, [&](Program& program, int round) { run(watch, program, round); });
+  return 0;
+}
