@@ -11,12 +11,7 @@ namespace {
 void ExitRun(ViewerWatch& watch, Program& program, int round) {
   JsonWriter json = BeginRecord("exit", program.Entry().label, round);
   const int docked = CountDockedTrayIcons();
-  if (!program.StartReady()) {
-    json.Key("error").String("did not start with its icon").EndObject();
-    EmitLine(json);
-    program.Stop();
-    return;
-  }
+  if (!StartOrRecordError(program, json)) return;
   const std::size_t layout = static_cast<std::size_t>(round) % watch.Layouts().Count();
   const Opened opened = watch.Choose(program, layout);
   json.Key("layout").Int(static_cast<std::int64_t>(layout)).Key("viewer_open").Bool(opened.Done());

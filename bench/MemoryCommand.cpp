@@ -30,12 +30,7 @@ void ShowEveryLayout(ViewerWatch& watch, Program& program, JsonWriter& json) {
 void MemoryRun(ViewerWatch& watch, Program& program, int round) {
   JsonWriter json = BeginRecord("memory", program.Entry().label, round);
   const int docked = CountDockedTrayIcons();
-  if (!program.StartReady()) {
-    json.Key("error").String("did not start with its icon").EndObject();
-    EmitLine(json);
-    program.Stop();
-    return;
-  }
+  if (!StartOrRecordError(program, json)) return;
   Sleep(500);
   json.Key("states").BeginObject();
   WriteProgramSnapshot(json, "start", program);

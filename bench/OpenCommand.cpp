@@ -6,27 +6,23 @@
 #include "Viewers.h"
 
 int RunOpen(int rounds, const std::vector<ProgramEntry>& entries) {
-  const MeasuredLayouts layouts(entries.front().exe);
-  layouts.Emit();
-  ViewerWatch watch(layouts);
-  std::vector<std::unique_ptr<Program>> programs = StartAll(entries);
-  if (programs.empty() || !watch.LearnShownArea(*programs.front())) return 1;
-  Sleep(1000);  // every icon docked and settled before anything is timed
-  for (int round = 0; round <= rounds; ++round) {
-    for (std::size_t layout = 0; layout < layouts.Count(); ++layout) {
-      for (std::size_t p : RoundOrder(programs.size(), round)) {
-        Program& program = *programs[p];
-        const Opened opened = watch.Choose(program, layout);
-        JsonWriter json = BeginRecord("open", program.Entry().label, round);
-        json.Key("layout").Int(static_cast<std::int64_t>(layout));
-        WriteOpened(json, opened);
-        if (opened.window)
-          json.Key("closed").Bool(watch.CloseAndClear(program, opened.window, layout));
-        json.EndObject();
-        EmitLine(json);
-        Sleep(100);
-      }
-    }
-  }
-  return 0;
+  return RunSideBySide(
+      entries, [&](ViewerWatch& watch, std::vector<std::unique_ptr<Program>>& programs) {
+        for (int round = 0; round <= rounds; ++round) {
+          for (std::size_t layout = 0; layout < watch.Layouts().Count(); ++layout) {
+            for (std::size_t p : RoundOrder(programs.size(), round)) {
+              Program& program = *programs[p];
+              const Opened opened = watch.Choose(program, layout);
+              JsonWriter json = BeginRecord("open", program.Entry().label, round);
+              json.Key("layout").Int(static_cast<std::int64_t>(layout));
+              WriteOpened(json, opened);
+              if (opened.window)
+                json.Key("closed").Bool(watch.CloseAndClear(program, opened.window, layout));
+              json.EndObject();
+              EmitLine(json);
+              Sleep(100);
+            }
+          }
+        }
+      });
 }

@@ -38,3 +38,11 @@ void WriteOpened(JsonWriter& json, const Opened& opened) {
   json.Key("previous_gone_ms").Number(opened.previousGoneMs);
   json.Key("window_found").Bool(opened.window != nullptr);
 }
+
+bool StartOrRecordError(Program& program, JsonWriter& json) {
+  if (program.StartReady()) return true;
+  json.Key("error").String("did not start with its icon").EndObject();
+  EmitLine(json);
+  program.Stop();
+  return false;
+}

@@ -20,3 +20,7 @@ void WriteProgramSnapshot(JsonWriter& json, const char* key, Program& program);
 
 // A layout chosen: the timings of Opened, and whether it was done.
 void WriteOpened(JsonWriter& json, const Opened& opened);
+
+// Starts the program afresh for a run; if it does not come up with its icon,
+// closes the run's record with the error, writes it and stops the program.
+bool StartOrRecordError(Program& program, JsonWriter& json);

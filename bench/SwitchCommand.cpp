@@ -37,13 +37,9 @@ void SwitchRound(ViewerWatch& watch, Program& program, int round) {
 }  // namespace
 
 int RunSwitch(int rounds, const std::vector<ProgramEntry>& entries) {
-  const MeasuredLayouts layouts(entries.front().exe);
-  layouts.Emit();
-  ViewerWatch watch(layouts);
-  std::vector<std::unique_ptr<Program>> programs = StartAll(entries);
-  if (programs.empty() || !watch.LearnShownArea(*programs.front())) return 1;
-  Sleep(1000);
-  ForEachRound(programs, rounds,
-               [&](Program& program, int round) { SwitchRound(watch, program, round); });
-  return 0;
+  return RunSideBySide(
+      entries, [&](ViewerWatch& watch, std::vector<std::unique_ptr<Program>>& programs) {
+        ForEachRound(programs, rounds,
+                     [&](Program& program, int round) { SwitchRound(watch, program, round); });
+      });
 }

@@ -89,3 +89,18 @@ int RunFreshStarts(int rounds, const std::vector<ProgramEntry>& entries, Run&& r
   ForEachRound(programs, rounds, [&](Program& program, int round) { run(watch, program, round); });
   return 0;
 }
+
+// The rounds of a command whose programs run side by side throughout: starts
+// them all, learns where the pictures show from the first, lets every icon
+// dock and settle, then calls rounds(watch, programs).
+template <class Rounds>
+int RunSideBySide(const std::vector<ProgramEntry>& entries, Rounds&& rounds) {
+  const MeasuredLayouts layouts(entries.front().exe);
+  layouts.Emit();
+  ViewerWatch watch(layouts);
+  std::vector<std::unique_ptr<Program>> programs = StartAll(entries);
+  if (programs.empty() || !watch.LearnShownArea(*programs.front())) return 1;
+  Sleep(1000);
+  rounds(watch, programs);
+  return 0;
+}
