@@ -24,7 +24,6 @@ class BitmapFile {
   int Width() const { return width_; }
   int Height() const { return height_; }
   int BitCount() const { return bitCount_; }
-  std::size_t Stride() const { return stride_; }
 
   // The info header, as Windows' drawing calls take it.
   const void* Info() const { return bytes_ + kFileHeaderSize; }

@@ -36,7 +36,6 @@ class Form1 : public Form {
 
   void AddTrayIcon();
   void RemoveTrayIcon();
-  const TrayIconData& HeldTrayIconData() const { return TrayIconData_; }
 
  protected:
   void OnLoad() override;
